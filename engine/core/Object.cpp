@@ -1,0 +1,50 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+InstanceId g_nextId = 1;
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+std::size_t g_live = 0;
+}  // namespace
+
+Object::Object() { ObjectRegistry::Register(*this); }
+
+Object::~Object() { ObjectRegistry::Unregister(*this); }
+
+void ObjectRegistry::Register(Object& object) {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    object.id_ = g_nextId++;
+    if (!free.empty()) {
+        object.slot_ = free.back();
+        free.pop_back();
+    } else {
+        object.slot_ = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[object.slot_] = {&object, object.id_};
+    ++g_live;
+}
+
+void ObjectRegistry::Unregister(Object& object) {
+    if (object.slot_ == 0) return;
+    auto& slots = Slots();
+    if (slots[object.slot_].object == &object) {
+        slots[object.slot_] = {};
+        FreeSlots().push_back(object.slot_);
+        --g_live;
+    }
+    object.slot_ = 0;
+}
+
+std::size_t ObjectRegistry::LiveCount() { return g_live; }
+
+MissingReference::MissingReference(std::string_view typeName)
+    : std::runtime_error("MissingReference: the " + std::string(typeName) +
+                         " reference is empty or its object has been destroyed") {}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/SharedAsset.h"
+
+namespace engine {
+
+/// Named assets registered by content code, and text files under the content
+/// folder. A name that would leave the folder is refused with a logged error.
+class ResourceStore {
+public:
+    explicit ResourceStore(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+    void Register(const std::string& name, std::shared_ptr<SharedAsset> asset);
+    std::shared_ptr<SharedAsset> Find(std::string_view name) const;
+    /// The text of "<name>" or "<name>.txt" under the content folder.
+    std::optional<std::string> LoadText(std::string_view name) const;
+    const std::string& contentDir() const { return contentDir_; }
+    void contentDir(std::string dir) { contentDir_ = std::move(dir); }
+
+private:
+    std::string contentDir_;
+    std::map<std::string, std::shared_ptr<SharedAsset>, std::less<>> assets_;
+};
+
+/// Static view of the current runtime's resources.
+class Resources {
+public:
+    static void Register(const std::string& name, std::shared_ptr<SharedAsset> asset);
+    /// The registered asset of that name and type; nullptr and a logged error when missing.
+    template <typename T>
+    static std::shared_ptr<T> Load(std::string_view name) {
+        auto asset = std::dynamic_pointer_cast<T>(FindAsset(name));
+        if (!asset) LogMissing(name);
+        return asset;
+    }
+    /// A text file under the content folder; empty and a logged error when missing or refused.
+    static std::optional<std::string> LoadText(std::string_view name);
+
+private:
+    static std::shared_ptr<SharedAsset> FindAsset(std::string_view name);
+    static void LogMissing(std::string_view name);
+};
+
+/// Whether a resource name stays inside its folder: relative, no "..", no
+/// backslashes, no empty or control characters.
+bool IsSafeResourceName(std::string_view name);
+
+}  // namespace engine

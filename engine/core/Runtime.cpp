@@ -1,0 +1,298 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Dispatch.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManagerState.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Static.h"
+
+namespace engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+namespace {
+enum Hook { kUpdate, kLateUpdate, kFixedUpdate };
+constexpr int kPhaseCount = static_cast<int>(FramePhase::Render) + 1;
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
+    if (current_) throw std::logic_error("only one Runtime may live at a time");
+    current_ = this;
+    ResetStatics();
+    screenWidth = options_.screenWidth;
+    screenHeight = options_.screenHeight;
+    phaseServices_.resize(kPhaseCount);
+    scenes_ = std::make_unique<SceneManagerState>();
+    scenes_->loadFrames = std::max(1, options_.sceneLoadFrames);
+    routines_ = std::make_unique<RoutineScheduler>();
+    resources_ = std::make_unique<ResourceStore>(options_.contentDir);
+    if (options_.logToStderr) {
+        logSink_ = Log::AddSink([](const LogLine& line) {
+            std::fprintf(stderr, "[%d %.2fs] %s: %s\n", line.frame, line.time, std::string(LogTypeName(line.type)).c_str(),
+                         line.text.c_str());
+        });
+    }
+}
+
+Runtime::~Runtime() {
+    // Routines first, so their scope guards still see live objects; then the
+    // scenes (OnDisable, OnDestroy); then the services the components used.
+    routines_->KillAll();
+    scenes_->DestroyAll();
+    routines_->KillAll();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        for (auto& [type, service] : services_)
+            if (service.get() == *it) {
+                service.reset();
+                break;
+            }
+    }
+    services_.clear();
+    if (settings_) settings_->Save();
+    if (logSink_) Log::RemoveSink(logSink_);
+    current_ = nullptr;
+    ResetStatics();
+}
+
+SettingsStore& Runtime::settings() {
+    if (!settings_)
+        settings_ = std::make_unique<SettingsStore>(options_.settingsPath.empty() ? DefaultSettingsPath()
+                                                                                  : options_.settingsPath);
+    return *settings_;
+}
+
+void Runtime::Subscribe(FramePhase phase, Service& service) {
+    phaseServices_[static_cast<std::size_t>(phase)].push_back(&service);
+}
+
+void Runtime::RunPhase(FramePhase phase) {
+    auto& list = phaseServices_[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Service* s = list[i];
+        Guarded(nullptr, "engine service", [&] { s->OnPhase(phase); });
+    }
+}
+
+void Runtime::OnAttached(Component& component, std::uint8_t hookMask) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    b->createdFrame_ = time_.frameCount;
+    b->hookMask_ = hookMask;
+    if (hookMask & kHookUpdate) {
+        b->updateIndex_ = static_cast<std::int32_t>(updateList_.size());
+        updateList_.push_back(b);
+    }
+    if (hookMask & kHookLateUpdate) {
+        b->lateUpdateIndex_ = static_cast<std::int32_t>(lateUpdateList_.size());
+        lateUpdateList_.push_back(b);
+    }
+    if (hookMask & kHookFixedUpdate) {
+        b->fixedUpdateIndex_ = static_cast<std::int32_t>(fixedUpdateList_.size());
+        fixedUpdateList_.push_back(b);
+    }
+    pendingStart_.emplace_back(*b);
+    if (building()) pendingAwake_.emplace_back(*b);
+    else if (b->gameObject().activeInHierarchy()) Wake(*b);
+}
+
+void Runtime::OnDetached(Behaviour& b) {
+    auto drop = [&](std::vector<Behaviour*>& list, std::int32_t& index) {
+        if (index >= 0 && index < static_cast<std::int32_t>(list.size()) && list[static_cast<std::size_t>(index)] == &b) {
+            list[static_cast<std::size_t>(index)] = nullptr;
+            listsNeedCompaction_ = true;
+        }
+        index = -1;
+    };
+    drop(updateList_, b.updateIndex_);
+    drop(lateUpdateList_, b.lateUpdateIndex_);
+    drop(fixedUpdateList_, b.fixedUpdateIndex_);
+}
+
+void Runtime::Wake(Behaviour& b) {
+    if (b.awoken_) return;
+    if (building()) {
+        pendingAwake_.emplace_back(b);
+        return;
+    }
+    b.awoken_ = true;
+    Ref<Behaviour> ref(b);
+    Guarded(&b, "Awake", [&] { b.Awake(); });
+    if (Behaviour* alive = ref.Get()) alive->SyncEnabledState();
+}
+
+void Runtime::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Wake in creation order; components made while waking wake at once.
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& ref : pending) {
+        Behaviour* b = ref.Get();
+        if (b && !b->awoken_ && b->gameObject().activeInHierarchy()) Wake(*b);
+    }
+}
+
+BuildScope::BuildScope() {
+    if (Runtime* rt = Runtime::Current()) rt->BeginBuild();
+}
+
+BuildScope::~BuildScope() {
+    if (Runtime* rt = Runtime::Current()) rt->EndBuild();
+}
+
+void Runtime::QueueDestroy(Object& object, double atTime) {
+    if (atTime <= time_.time) object.destroyPending_ = true;
+    destroyQueue_.push_back({Ref<Object>(object), atTime});
+}
+
+void Runtime::FlushDestroyed() {
+    // OnDestroy may destroy more; keep going until nothing due is left.
+    for (std::size_t guard = 0; guard < 64 && !destroyQueue_.empty(); ++guard) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : destroyQueue_) {
+            if (!p.object) continue;
+            if (p.atTime <= time_.time + 1e-6) due.push_back(p);
+            else later.push_back(p);
+        }
+        destroyQueue_ = std::move(later);
+        if (due.empty()) break;
+        for (auto& p : due)
+            if (Object* o = p.object.Get()) DestroyNowInternal(*o);
+    }
+}
+
+void Runtime::RunStarts() {
+    if (pendingStart_.empty()) return;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::vector<Ref<Behaviour>> keep;
+    for (auto& ref : pending) {
+        Behaviour* b = ref.Get();
+        if (!b || b->started_) continue;
+        if (b->createdFrame_ >= time_.frameCount || !b->enableState_) {
+            keep.push_back(ref);  // made this frame, or not enabled yet
+            continue;
+        }
+        b->started_ = true;
+        Guarded(b, "Start", [b] { b->Start(); });
+    }
+    // Components made during Start join the ones kept for later.
+    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_ = std::move(keep);
+}
+
+void Runtime::RunList(std::vector<Behaviour*>& list, int hook) {
+    // Components added during the pass wait for the next frame (they have not started).
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->enableState_) continue;
+        switch (hook) {
+            case kUpdate: Guarded(b, "Update", [b] { b->Update(); }); break;
+            case kLateUpdate: Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); break;
+            case kFixedUpdate: Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); break;
+        }
+    }
+}
+
+void Runtime::CompactLists() {
+    if (!listsNeedCompaction_) return;
+    listsNeedCompaction_ = false;
+    auto compact = [](std::vector<Behaviour*>& list, std::int32_t Behaviour::*index) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[i]->*index = static_cast<std::int32_t>(out);
+            list[out++] = list[i];
+        }
+        list.resize(out);
+    };
+    compact(updateList_, &Behaviour::updateIndex_);
+    compact(lateUpdateList_, &Behaviour::lateUpdateIndex_);
+    compact(fixedUpdateList_, &Behaviour::fixedUpdateIndex_);
+}
+
+void Runtime::Tick(float realDeltaSeconds) {
+    if (inFrame_) {
+        Log::Error("Runtime::Tick called from inside a frame");
+        return;
+    }
+    inFrame_ = true;
+    ++time_.frameCount;
+
+    // 1. Time.
+    float real = std::clamp(realDeltaSeconds, 0.0f, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = real * time_.timeScale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+
+    // 2. Input, then pointer events.
+    input_.Latch(time_.deltaTime);
+    RunPhase(FramePhase::Input);
+
+    // 3. Fixed steps for the accumulated game time.
+    time_.fixedAccumulator += time_.deltaTime;
+    const double fixed = time_.fixedDeltaTime;
+    int maxSteps = std::max(1, static_cast<int>(time_.maximumDeltaTime / time_.fixedDeltaTime) + 1);
+    while (fixed > 0 && time_.fixedAccumulator + 1e-7 >= fixed && maxSteps-- > 0) {
+        time_.fixedAccumulator -= fixed;
+        time_.fixedTime += fixed;
+        time_.inFixedStep = true;
+        RunList(fixedUpdateList_, kFixedUpdate);
+        RunPhase(FramePhase::FixedStep);
+        time_.inFixedStep = false;
+    }
+    if (maxSteps <= 0) time_.fixedAccumulator = 0;
+
+    // 4. Start, then Update.
+    RunStarts();
+    RunList(updateList_, kUpdate);
+
+    // 5. Routines and delayed invocations.
+    routines_->ResumeFrame();
+    routines_->RunInvokes();
+
+    // 6. Tweens.
+    RunPhase(FramePhase::Tweens);
+
+    // 7. Scene operations, navigation, animation, audio.
+    scenes_->Advance();
+    RunPhase(FramePhase::Navigation);
+    RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::Audio);
+
+    // 8. LateUpdate.
+    RunList(lateUpdateList_, kLateUpdate);
+
+    // 9. Rendering.
+    RunPhase(FramePhase::Render);
+
+    // 10. End of frame: routines, then the destroyed go.
+    routines_->ResumeEndOfFrame();
+    FlushDestroyed();
+    CompactLists();
+    inFrame_ = false;
+}
+
+bool Runtime::TickUntil(const std::function<bool()>& predicate, int maxFrames, float delta) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate()) return true;
+        Tick(delta);
+    }
+    return predicate();
+}
+
+void Runtime::TickFrames(int frames, float delta) {
+    for (int i = 0; i < frames; ++i) Tick(delta);
+}
+
+}  // namespace engine
