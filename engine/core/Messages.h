@@ -88,7 +88,7 @@ private:
         else static_assert(sizeof(A) == 0, "message arguments are bool, int, float, string or an object pointer");
     }
     template <typename A>
-    static decltype(auto) Extract(const MessageArg& arg) {
+    static auto Extract(const MessageArg& arg) {
         using D = std::remove_cvref_t<A>;
         if constexpr (std::is_same_v<D, float>) {
             if (auto* i = std::get_if<int>(&arg)) return static_cast<float>(*i);

@@ -39,7 +39,12 @@ public:
     void ResumeFrame();
     void ResumeEndOfFrame();
     void KillAll();
-    std::size_t count() const { return records_.size(); }
+    /// Routines still running.
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (auto& r : records_) n += r->done ? 0 : 1;
+        return n;
+    }
 
     void Invoke(Behaviour& owner, std::string operation, double dueTime);
     void CancelInvoke(const Behaviour& owner, std::string_view operation, bool all);
