@@ -34,6 +34,7 @@ void Behaviour::SyncEnabledState() {
     bool want = awoken_ && enabled_ && gameObject().activeInHierarchy() && !destroyedHookRun_;
     if (want == enableState_) return;
     enableState_ = want;
+    if (Runtime* rt = Runtime::Current()) rt->RefreshRunnable(*this);
     if (want) Guarded(this, "OnEnable", [this] { OnEnable(); });
     else Guarded(this, "OnDisable", [this] { OnDisable(); });
 }

@@ -86,27 +86,25 @@ void Runtime::OnAttached(Component& component, std::uint8_t hookMask) {
     if (!b) return;
     b->createdFrame_ = time_.frameCount;
     b->hookMask_ = hookMask;
-    if (hookMask & kHookUpdate) {
-        b->updateIndex_ = static_cast<std::int32_t>(updateList_.size());
-        updateList_.push_back(b);
-    }
-    if (hookMask & kHookLateUpdate) {
-        b->lateUpdateIndex_ = static_cast<std::int32_t>(lateUpdateList_.size());
-        lateUpdateList_.push_back(b);
-    }
-    if (hookMask & kHookFixedUpdate) {
-        b->fixedUpdateIndex_ = static_cast<std::int32_t>(fixedUpdateList_.size());
-        fixedUpdateList_.push_back(b);
-    }
+    auto list = [b](DispatchList& l, std::int32_t& index) {
+        index = static_cast<std::int32_t>(l.items.size());
+        l.items.push_back(b);
+        l.runnable.push_back(0);
+    };
+    if (hookMask & kHookUpdate) list(updateList_, b->updateIndex_);
+    if (hookMask & kHookLateUpdate) list(lateUpdateList_, b->lateUpdateIndex_);
+    if (hookMask & kHookFixedUpdate) list(fixedUpdateList_, b->fixedUpdateIndex_);
     pendingStart_.emplace_back(*b);
     if (building()) pendingAwake_.emplace_back(*b);
     else if (b->gameObject().activeInHierarchy()) Wake(*b);
 }
 
 void Runtime::OnDetached(Behaviour& b) {
-    auto drop = [&](std::vector<Behaviour*>& list, std::int32_t& index) {
-        if (index >= 0 && index < static_cast<std::int32_t>(list.size()) && list[static_cast<std::size_t>(index)] == &b) {
-            list[static_cast<std::size_t>(index)] = nullptr;
+    auto drop = [&](DispatchList& list, std::int32_t& index) {
+        auto i = static_cast<std::size_t>(index);
+        if (index >= 0 && i < list.items.size() && list.items[i] == &b) {
+            list.items[i] = nullptr;
+            list.runnable[i] = 0;
             listsNeedCompaction_ = true;
         }
         index = -1;
@@ -114,6 +112,13 @@ void Runtime::OnDetached(Behaviour& b) {
     drop(updateList_, b.updateIndex_);
     drop(lateUpdateList_, b.lateUpdateIndex_);
     drop(fixedUpdateList_, b.fixedUpdateIndex_);
+}
+
+void Runtime::RefreshRunnable(Behaviour& b) {
+    std::uint8_t on = b.started_ && b.enableState_ ? 1 : 0;
+    if (b.updateIndex_ >= 0) updateList_.runnable[static_cast<std::size_t>(b.updateIndex_)] = on;
+    if (b.lateUpdateIndex_ >= 0) lateUpdateList_.runnable[static_cast<std::size_t>(b.lateUpdateIndex_)] = on;
+    if (b.fixedUpdateIndex_ >= 0) fixedUpdateList_.runnable[static_cast<std::size_t>(b.fixedUpdateIndex_)] = on;
 }
 
 void Runtime::Wake(Behaviour& b) {
@@ -182,6 +187,7 @@ void Runtime::RunStarts() {
             continue;
         }
         b->started_ = true;
+        RefreshRunnable(*b);
         Guarded(b, "Start", [b] { b->Start(); });
     }
     // Components made during Start join the ones kept for later.
@@ -189,12 +195,12 @@ void Runtime::RunStarts() {
     pendingStart_ = std::move(keep);
 }
 
-void Runtime::RunList(std::vector<Behaviour*>& list, int hook) {
+void Runtime::RunList(DispatchList& list, int hook) {
     // Components added during the pass wait for the next frame (they have not started).
-    const std::size_t n = list.size();
+    const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->enableState_) continue;
+        if (!list.runnable[i]) continue;
+        Behaviour* b = list.items[i];
         switch (hook) {
             case kUpdate: Guarded(b, "Update", [b] { b->Update(); }); break;
             case kLateUpdate: Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); break;
@@ -206,14 +212,16 @@ void Runtime::RunList(std::vector<Behaviour*>& list, int hook) {
 void Runtime::CompactLists() {
     if (!listsNeedCompaction_) return;
     listsNeedCompaction_ = false;
-    auto compact = [](std::vector<Behaviour*>& list, std::int32_t Behaviour::*index) {
+    auto compact = [](DispatchList& list, std::int32_t Behaviour::*index) {
         std::size_t out = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!list[i]) continue;
-            list[i]->*index = static_cast<std::int32_t>(out);
-            list[out++] = list[i];
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            if (!list.items[i]) continue;
+            list.items[i]->*index = static_cast<std::int32_t>(out);
+            list.runnable[out] = list.runnable[i];
+            list.items[out++] = list.items[i];
         }
-        list.resize(out);
+        list.items.resize(out);
+        list.runnable.resize(out);
     };
     compact(updateList_, &Behaviour::updateIndex_);
     compact(lateUpdateList_, &Behaviour::lateUpdateIndex_);
@@ -255,7 +263,7 @@ void Runtime::Tick(float realDeltaSeconds) {
 
     // 4. Start, then Update.
     RunStarts();
-    RunList(updateList_, kUpdate);
+    UpdatePass();
 
     // 5. Routines and delayed invocations.
     routines_->ResumeFrame();
@@ -282,6 +290,8 @@ void Runtime::Tick(float realDeltaSeconds) {
     CompactLists();
     inFrame_ = false;
 }
+
+void Runtime::UpdatePass() { RunList(updateList_, kUpdate); }
 
 bool Runtime::TickUntil(const std::function<bool()>& predicate, int maxFrames, float delta) {
     for (int i = 0; i < maxFrames; ++i) {

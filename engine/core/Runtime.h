@@ -118,6 +118,10 @@ public:
     // Used by the scene model.
     void OnAttached(Component& component, std::uint8_t hookMask);
     void OnDetached(Behaviour& behaviour);
+    /// Mirrors whether a behaviour takes frame calls into the dispatch lists.
+    void RefreshRunnable(Behaviour& behaviour);
+    /// The Update pass of the frame alone (the frame loop calls it; benchmarks too).
+    void UpdatePass();
     void Wake(Behaviour& behaviour);
     void QueueDestroy(Object& object, double atTime);
     bool building() const { return buildDepth_ > 0; }
@@ -128,7 +132,12 @@ public:
 
 private:
     void RunStarts();
-    void RunList(std::vector<Behaviour*>& list, int hook);
+    struct DispatchList {
+        std::vector<Behaviour*> items;
+        // Kept beside the pointers so the hot loop touches a behaviour only to call it.
+        std::vector<std::uint8_t> runnable;
+    };
+    void RunList(DispatchList& list, int hook);
     void RunPhase(FramePhase phase);
     void CompactLists();
 
@@ -145,7 +154,7 @@ private:
     std::vector<Service*> serviceOrder_;
     std::vector<std::vector<Service*>> phaseServices_;
 
-    std::vector<Behaviour*> updateList_, lateUpdateList_, fixedUpdateList_;
+    DispatchList updateList_, lateUpdateList_, fixedUpdateList_;
     bool listsNeedCompaction_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> pendingAwake_;

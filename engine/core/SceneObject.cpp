@@ -70,6 +70,7 @@ private:
             Behaviour* b = ref.Get();
             if (b && b->enableState_) {
                 b->enableState_ = false;
+                if (rt) rt->RefreshRunnable(*b);
                 Guarded(b, "OnDisable", [b] { b->OnDisable(); });
             }
         }
