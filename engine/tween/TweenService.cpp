@@ -1,0 +1,551 @@
+#include "engine/tween/TweenService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "engine/core/Dispatch.h"
+
+namespace engine {
+
+namespace {
+
+// Frame deltas are floats: 50 frames of 0.02 s must count as one second.
+constexpr double kEps = 1e-5;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Never reset, so that handles from an earlier runtime stay dead.
+std::uint32_t g_serial = 0;
+
+float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
+Vector2 LerpValue(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
+Vector3 LerpValue(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Color LerpValue(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Quaternion LerpValue(const Quaternion& a, const Quaternion& b, float t) { return SlerpUnclamped(a, b, t); }
+
+template <typename T>
+void SetEased(TweenChannel<T>& c, float e) {
+    // Exact ends, so a finished tween lands on its end value bit for bit.
+    if (e == 1.0f) c.setter(c.end);
+    else if (e == 0.0f) c.setter(c.start);
+    else c.setter(LerpValue(c.start, c.end, e));
+}
+
+}  // namespace
+
+TweenService::TweenService(Runtime& runtime) : Service(runtime) { runtime.Subscribe(FramePhase::Tweens, *this); }
+
+// Records go without callbacks: the runtime is ending.
+TweenService::~TweenService() = default;
+
+TweenService* TweenService::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->FindService<TweenService>() : nullptr;
+}
+
+TweenService* TweenService::Require(std::string_view caller) {
+    Runtime* rt = Runtime::Current();
+    if (!rt) {
+        Log::Error(std::string(caller) + ": no runtime is running; no tween was made");
+        return nullptr;
+    }
+    return &rt->GetService<TweenService>();
+}
+
+double TweenService::FullDuration(const TweenRecord& r) {
+    return r.loops < 0 ? kInfinity : r.duration * r.loops;
+}
+
+std::string TweenService::Describe(const TweenRecord& r) {
+    std::string text = r.isSequence ? "sequence" : "tween";
+    if (r.hasTarget) {
+        if (Object* o = r.target.Get()) text += " on '" + o->name() + "'";
+    }
+    return text;
+}
+
+template <typename F>
+bool TweenService::Invoke(TweenRecord& r, std::string_view what, F&& f) {
+    ++callDepth_;
+    Object* context = r.hasTarget ? r.target.Get() : nullptr;
+    bool ok = Guarded(context, what, std::forward<F>(f));
+    --callDepth_;
+    return ok;
+}
+
+TweenRecord& TweenService::NewRecord() {
+    // Outside every callback and step nothing holds a dead record: reuse slots now.
+    if (callDepth_ == 0 && !stepping_ && !dead_.empty()) Sweep();
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    TweenRecord& r = records_[slot];
+    if (++g_serial == 0) ++g_serial;
+    r.id = (static_cast<std::uint64_t>(g_serial) << 32) | slot;
+    r.alive = true;
+    r.bornStep = step_;
+    ++alive_;
+    return r;
+}
+
+std::uint64_t TweenService::CreateSequence() {
+    TweenRecord& r = NewRecord();
+    r.isSequence = true;
+    r.ease = Ease::Linear;
+    return r.id;
+}
+
+void TweenService::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Tweens) return;
+    ++step_;
+    stepping_ = true;
+    const float game = runtime().time().deltaTime;
+    const float real = runtime().time().unscaledDeltaTime;
+    // Tweens made during the step (by callbacks) have bornStep == step_ and wait for the next one.
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        TweenRecord& r = records_[i];
+        if (!r.alive || r.bornStep == step_) continue;
+        if (r.hasTarget && !r.target.Get()) {
+            Die(r, false);
+            continue;
+        }
+        if (r.parent != 0 || r.paused) continue;
+        const float dt = r.independent ? real : game;
+        if (dt > 0) Advance(r, dt);
+    }
+    stepping_ = false;
+    Sweep();
+}
+
+void TweenService::Sweep() {
+    if (callDepth_ > 0) return;
+    // Resetting a record destroys its callbacks, which may call back in here.
+    std::vector<std::uint32_t> dead;
+    dead.swap(dead_);
+    for (std::uint32_t slot : dead) {
+        records_[slot] = TweenRecord{};
+        free_.push_back(slot);
+    }
+    dead.clear();
+    if (dead_.empty()) dead_.swap(dead);  // keep the buffer
+}
+
+void TweenService::Advance(TweenRecord& r, float dt) {
+    const std::uint64_t id = r.id;
+    double pos;
+    if (!r.started) {
+        r.delayElapsed += dt;
+        if (r.delayElapsed + kEps < r.delay) return;
+        const double leftover = std::max(0.0, r.delayElapsed - r.delay);
+        if (!Startup(r)) return;
+        pos = leftover;
+    } else {
+        pos = r.position + dt;
+    }
+    Goto(r, pos, Mode::Update, true);
+    if (Alive(r, id) && r.endReached) Finish(r);
+}
+
+bool TweenService::Startup(TweenRecord& r) {
+    r.started = true;
+    if (r.isSequence) {
+        std::stable_sort(r.items.begin(), r.items.end(),
+                         [](const SequenceItem& a, const SequenceItem& b) { return a.start < b.start; });
+        return true;
+    }
+    const std::uint64_t id = r.id;
+    bool ok = std::visit(
+        [&](auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, std::monostate>) {
+                return true;
+            } else {
+                ++callDepth_;
+                Object* context = r.hasTarget ? r.target.Get() : nullptr;
+                bool fine = Guarded(context, "tween getter", [&] {
+                    c.start = c.getter();
+                    if (c.resolveEnd) c.end = c.resolveEnd();
+                });
+                --callDepth_;
+                return fine;
+            }
+        },
+        r.channels);
+    // A getter that throws would throw every frame: the tween goes.
+    if (!ok && Alive(r, id)) Die(r, false);
+    return ok && Alive(r, id);
+}
+
+bool TweenService::ApplyValue(TweenRecord& r, float eased) {
+    bool ok = true;
+    switch (r.channels.index()) {
+        case 1: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<1>(r.channels), eased); }); break;
+        case 2: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<2>(r.channels), eased); }); break;
+        case 3: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<3>(r.channels), eased); }); break;
+        case 4: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<4>(r.channels), eased); }); break;
+        case 5: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<5>(r.channels), eased); }); break;
+        default: break;
+    }
+    if (!ok && r.alive) Die(r, false);
+    return ok && r.alive;
+}
+
+void TweenService::Goto(TweenRecord& r, double pos, Mode mode, bool forward) {
+    if (r.isSequence) GotoSequence(r, pos, mode, forward);
+    else GotoTweener(r, pos, mode, forward);
+}
+
+void TweenService::GotoTweener(TweenRecord& r, double pos, Mode mode, bool forward) {
+    if (!r.started && !Startup(r)) return;
+    const std::uint64_t id = r.id;
+    const bool infinite = r.loops < 0;
+    const bool yoyo = r.loopType == LoopType::Yoyo;
+    int completed;
+    double t;
+    bool backwardCycle;
+    if (r.duration <= kEps) {
+        // No length: moving forward plays it whole (one cycle per update when endless), backward rewinds it.
+        completed = !forward ? 0 : infinite ? r.completedCycles + 1 : r.loops;
+        pos = 0;
+        t = completed == 0 ? 0.0 : 1.0;
+        backwardCycle = yoyo && completed > 0 && (completed - 1) % 2 == 1;
+    } else {
+        const double full = FullDuration(r);
+        pos = pos <= kEps ? 0.0 : std::min(pos, full);
+        if (!infinite && pos >= full - kEps) {
+            pos = full;
+            completed = r.loops;
+            t = 1.0;
+            backwardCycle = yoyo && (r.loops - 1) % 2 == 1;
+        } else {
+            // On a boundary a completing jump shows the end of the cycle, play shows the start of the next.
+            const double bias = mode == Mode::Complete ? -kEps : kEps;
+            const double inv = 1.0 / r.duration;
+            // pos is never negative here, so truncation is the floor.
+            const auto cycle = std::max<std::int64_t>(0, static_cast<std::int64_t>((pos + bias) * inv));
+            completed = static_cast<int>(std::min<std::int64_t>(mode == Mode::Complete ? cycle + 1 : cycle,
+                                                                std::numeric_limits<int>::max()));
+            t = std::clamp((pos - static_cast<double>(cycle) * r.duration) * inv, 0.0, 1.0);
+            backwardCycle = yoyo && (cycle & 1) == 1;
+        }
+    }
+    r.endReached = !infinite && completed >= r.loops;
+    r.position = pos;
+    const float tt = static_cast<float>(t);
+    if (!ApplyValue(r, Evaluate(r.ease, backwardCycle ? 1.0f - tt : tt))) return;
+    if (mode != Mode::Silent && r.onUpdate) {
+        Invoke(r, "OnUpdate tween callback", r.onUpdate);
+        if (!Alive(r, id)) return;
+    }
+    const int before = r.completedCycles;
+    r.completedCycles = completed;
+    if (mode == Mode::Update && r.onStepComplete) {
+        for (int k = before; k < completed; ++k) {
+            Invoke(r, "OnStepComplete tween callback", r.onStepComplete);
+            if (!Alive(r, id)) return;
+        }
+    }
+}
+
+double TweenService::SequenceLocal(const TweenRecord& s, int cycle, double x) const {
+    const double d = s.duration;
+    x = std::clamp(x, 0.0, d);
+    if (s.loopType == LoopType::Yoyo && cycle % 2 == 1) x = d - x;
+    if (s.ease != Ease::Linear) x = static_cast<double>(Evaluate(s.ease, static_cast<float>(x / d))) * d;
+    return x;
+}
+
+void TweenService::BeginPass(TweenRecord& s, int cycle, bool forward) {
+    const bool first = s.passCycle < 0;
+    s.passCycle = cycle;
+    for (SequenceItem& it : s.items) it.fired = false;
+    if (first || s.loopType != LoopType::Restart) return;
+    // A restarting timeline jumps back: put what played back to its start (or, going backward, to its end).
+    const std::size_t n = s.items.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        SequenceItem& it = s.items[forward ? n - 1 - k : k];
+        if (it.child == 0) continue;
+        TweenRecord* c = Find(it.child);
+        if (!c || !c->started) continue;
+        Goto(*c, forward ? 0.0 : it.length, Mode::Silent, !forward);
+    }
+}
+
+bool TweenService::PassStep(TweenRecord& s, double from, double to, Mode mode) {
+    const std::uint64_t id = s.id;
+    const bool forward = to >= from;
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    const std::size_t n = s.items.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        SequenceItem& it = s.items[forward ? k : n - 1 - k];
+        if (it.child == 0) {
+            if (it.callback && !it.fired && it.start >= lo - kEps && it.start <= hi + kEps) {
+                it.fired = true;
+                if (mode == Mode::Update) {
+                    Invoke(s, "sequence callback", it.callback);
+                    if (!Alive(s, id)) return false;
+                }
+            }
+            continue;
+        }
+        if (it.start + it.length < lo - kEps || it.start > hi + kEps) continue;
+        TweenRecord* c = Find(it.child);
+        if (!c) continue;
+        if (c->hasTarget && !c->target.Get()) {
+            Die(*c, false);
+            continue;
+        }
+        const double local = std::clamp(to - it.start, 0.0, it.length);
+        if (c->started && (it.length > kEps ? c->position == local : c->endReached == forward)) continue;
+        const std::uint64_t childId = c->id;
+        const bool wasEnd = c->endReached;
+        Goto(*c, local, mode, forward);
+        if (!Alive(s, id)) return false;
+        if (mode == Mode::Update && Alive(*c, childId) && !wasEnd && c->endReached && c->onComplete) {
+            Invoke(*c, "OnComplete tween callback", c->onComplete);
+            if (!Alive(s, id)) return false;
+        }
+    }
+    return true;
+}
+
+void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool forward) {
+    if (!s.started && !Startup(s)) return;
+    const std::uint64_t id = s.id;
+    const Mode childMode = mode == Mode::Update ? Mode::Update : Mode::Silent;
+    const bool infinite = s.loops < 0;
+    const double d = s.duration;
+
+    if (d <= kEps) {
+        // A timeline of no length: each pass runs its items at once.
+        if (!forward) {
+            BeginPass(s, 0, false);
+            if (!PassStep(s, 0, 0, Mode::Silent)) return;
+            s.passCycle = -1;
+            s.completedCycles = 0;
+            s.endReached = false;
+            return;
+        }
+        const int passes = infinite ? 1 : s.loops - s.completedCycles;
+        for (int p = 0; p < passes; ++p) {
+            BeginPass(s, s.completedCycles, true);
+            if (!PassStep(s, 0, 0, childMode)) return;
+            ++s.completedCycles;
+            if (mode == Mode::Update && s.onStepComplete) {
+                Invoke(s, "OnStepComplete tween callback", s.onStepComplete);
+                if (!Alive(s, id)) return;
+            }
+        }
+        s.endReached = !infinite && s.completedCycles >= s.loops;
+        s.position = 0;
+    } else {
+        const double full = FullDuration(s);
+        target = std::clamp(target, 0.0, full);
+        double pos = s.position;
+        const int lastCycle = infinite ? std::numeric_limits<int>::max() : s.loops - 1;
+        if (target >= pos) {
+            for (;;) {
+                const int c = static_cast<int>(std::min<double>(std::floor((pos + kEps) / d), lastCycle));
+                if (c != s.passCycle) {
+                    BeginPass(s, c, true);
+                    if (!Alive(s, id)) return;
+                }
+                const double cStart = c * d, cEnd = cStart + d;
+                const double to = target >= cEnd - kEps ? cEnd : target;
+                if (!PassStep(s, SequenceLocal(s, c, pos - cStart), SequenceLocal(s, c, to - cStart), childMode)) return;
+                s.position = pos = to;
+                if (to < cEnd - kEps) break;
+                if (s.completedCycles < c + 1) {
+                    s.completedCycles = c + 1;
+                    if (mode == Mode::Update && s.onStepComplete) {
+                        Invoke(s, "OnStepComplete tween callback", s.onStepComplete);
+                        if (!Alive(s, id)) return;
+                    }
+                }
+                if (c >= lastCycle || target <= cEnd + kEps) break;  // the next pass begins with the next update
+                pos = cEnd;
+            }
+        } else {
+            for (;;) {
+                const int c = std::clamp(static_cast<int>(std::ceil((pos - kEps) / d)) - 1, 0, lastCycle);
+                if (c != s.passCycle) {
+                    BeginPass(s, c, false);
+                    if (!Alive(s, id)) return;
+                }
+                const double cStart = c * d;
+                const double to = target <= cStart + kEps ? cStart : target;
+                if (!PassStep(s, SequenceLocal(s, c, pos - cStart), SequenceLocal(s, c, to - cStart), childMode)) return;
+                s.position = pos = to;
+                if (to <= target + kEps || c == 0) break;
+            }
+            s.completedCycles = static_cast<int>(std::floor((s.position + kEps) / d));
+            // Back at the very start it is as new: the next forward move begins a first pass.
+            if (s.position <= kEps) s.passCycle = -1;
+        }
+        s.endReached = !infinite && s.position >= full - kEps;
+    }
+    if (mode != Mode::Silent && s.onUpdate) Invoke(s, "OnUpdate tween callback", s.onUpdate);
+}
+
+void TweenService::Finish(TweenRecord& r) {
+    const std::uint64_t id = r.id;
+    r.completing = true;
+    if (r.onComplete) {
+        Invoke(r, "OnComplete tween callback", r.onComplete);
+        if (!Alive(r, id)) return;
+    }
+    Die(r, true);
+}
+
+void TweenService::Complete(TweenRecord& r) {
+    if (!r.alive || r.completing) return;
+    const std::uint64_t id = r.id;
+    r.completing = true;
+    if (!r.started && !Startup(r)) return;
+    double end;
+    if (r.loops >= 0) {
+        end = FullDuration(r);
+    } else {
+        // Endless: the end of the cycle under way.
+        end = r.duration <= kEps ? 0.0 : (std::floor((r.position + kEps) / r.duration) + 1.0) * r.duration;
+    }
+    Goto(r, end, Mode::Complete, true);
+    if (!Alive(r, id)) return;
+    Finish(r);
+}
+
+void TweenService::Kill(TweenRecord& r, bool complete) {
+    if (complete && !r.completing) Complete(r);
+    else Die(r, true);
+}
+
+void TweenService::Die(TweenRecord& r, bool runOnKill) {
+    if (!r.alive) return;
+    r.alive = false;
+    --alive_;
+    dead_.push_back(static_cast<std::uint32_t>(r.id & 0xffffffffu));
+    if (r.isSequence) {
+        for (SequenceItem& it : r.items)
+            if (TweenRecord* c = Find(it.child)) Die(*c, runOnKill);
+    }
+    if (runOnKill && r.onKill) Invoke(r, "OnKill tween callback", r.onKill);
+}
+
+void TweenService::AddTween(std::uint64_t sequence, std::uint64_t tween, Placement placement, double at,
+                            std::string_view op) {
+    TweenRecord* s = Find(sequence);
+    if (!s) return;  // a dead sequence ignores every call
+    auto fail = [&](std::string_view why) { Log::Error(std::string(op) + ": " + std::string(why)); };
+    if (s->started) return fail("the " + Describe(*s) + " has already started; add to it before its first update");
+    TweenRecord* c = Find(tween);
+    if (!c) return fail("the tween to add is empty or no longer alive");
+    if (c->parent != 0) return fail("the " + Describe(*c) + " already belongs to a sequence");
+    if (c->started) return fail("the " + Describe(*c) + " has already started playing on its own");
+    for (TweenRecord* up = s; up; up = up->parent ? Find(up->parent) : nullptr)
+        if (up == c) return fail("a sequence cannot contain itself");
+    if (c->loops < 0) {
+        Log::Warning(std::string(op) + ": the " + Describe(*c) + " loops forever; inside a sequence it plays once");
+        c->loops = 1;
+    }
+    c->parent = s->id;
+    SequenceItem item;
+    item.child = c->id;
+    item.length = FullDuration(*c);
+    const double lead = c->delay;  // a nested tween's delay becomes room before it on the timeline
+    switch (placement) {
+        case Placement::Append: item.start = s->duration + lead; break;
+        case Placement::Join: item.start = s->lastInsertStart + lead; break;
+        case Placement::Insert: item.start = std::max(0.0, at) + lead; break;
+        case Placement::Prepend: {
+            const double shift = lead + item.length;
+            for (SequenceItem& it : s->items) it.start += shift;
+            s->duration += shift;
+            item.start = lead;
+            break;
+        }
+    }
+    if (placement != Placement::Join) s->lastInsertStart = item.start - lead;
+    s->duration = std::max(s->duration, item.start + item.length);
+    if (placement == Placement::Prepend) s->items.insert(s->items.begin(), std::move(item));
+    else s->items.push_back(std::move(item));
+}
+
+void TweenService::AddCallback(std::uint64_t sequence, std::function<void()> callback, bool append, double at,
+                               std::string_view op) {
+    TweenRecord* s = Find(sequence);
+    if (!s) return;
+    if (s->started) {
+        Log::Error(std::string(op) + ": the " + Describe(*s) + " has already started; add to it before its first update");
+        return;
+    }
+    if (!callback) {
+        Log::Warning(std::string(op) + ": the callback is empty; nothing was added");
+        return;
+    }
+    SequenceItem item;
+    item.start = append ? s->duration : std::max(0.0, at);
+    item.callback = std::move(callback);
+    s->duration = std::max(s->duration, item.start);
+    s->items.push_back(std::move(item));
+}
+
+void TweenService::AddInterval(std::uint64_t sequence, double seconds, bool prepend, std::string_view op) {
+    TweenRecord* s = Find(sequence);
+    if (!s) return;
+    if (s->started) {
+        Log::Error(std::string(op) + ": the " + Describe(*s) + " has already started; add to it before its first update");
+        return;
+    }
+    if (!(seconds >= 0)) {
+        Log::Warning(std::string(op) + ": the interval is negative or not a number; nothing was added");
+        return;
+    }
+    if (prepend) {
+        for (SequenceItem& it : s->items) it.start += seconds;
+        s->lastInsertStart += seconds;
+    }
+    s->duration += seconds;
+}
+
+int TweenService::KillTarget(const Object& target, bool complete) {
+    // Collect first: killing runs callbacks, which may make or kill tweens.
+    std::vector<std::uint64_t> ids;
+    for (const TweenRecord& r : records_)
+        if (r.alive && r.hasTarget && r.target.id() == target.GetInstanceID()) ids.push_back(r.id);
+    int killed = 0;
+    for (std::uint64_t id : ids)
+        if (TweenRecord* r = Find(id)) {
+            Kill(*r, complete);
+            ++killed;
+        }
+    return killed;
+}
+
+int TweenService::KillAll(bool complete) {
+    std::vector<std::uint64_t> ids;
+    for (const TweenRecord& r : records_)
+        if (r.alive && r.parent == 0) ids.push_back(r.id);
+    int killed = 0;
+    for (std::uint64_t id : ids)
+        if (TweenRecord* r = Find(id)) {
+            Kill(*r, complete);
+            ++killed;
+        }
+    return killed;
+}
+
+bool TweenService::IsTweening(const Object& target) {
+    for (const TweenRecord& r : records_)
+        if (r.alive && r.hasTarget && r.target.id() == target.GetInstanceID() && r.target.Get()) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "game/core/Counter.h"
+
+#include "engine/core/Dispatch.h"
+
+namespace game {
+
+void Counter::Iterate() {
+    if (OnIterate) {
+        auto callback = OnIterate;  // a callback may replace OnIterate
+        engine::Guarded(nullptr, "Counter.OnIterate", callback);
+    }
+    ++_iteration;
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/core/DontDestroy.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+void DontDestroy::Start() {
+    transform().SetParent(nullptr);
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+}  // namespace game

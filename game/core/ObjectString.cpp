@@ -1,0 +1,7 @@
+#include "game/core/ObjectString.h"
+
+namespace game {
+
+void ObjectString::ResetState() { _value = defaultValue; }
+
+}  // namespace game

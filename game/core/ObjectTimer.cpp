@@ -1,0 +1,7 @@
+#include "game/core/ObjectTimer.h"
+
+namespace game {
+
+void ObjectTimer::ResetState() { timer.CurrentDuration(0); }
+
+}  // namespace game

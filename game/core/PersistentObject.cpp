@@ -1,0 +1,10 @@
+#include "game/core/PersistentObject.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+// A child cannot survive on its own; the engine warns and leaves it with its root.
+void PersistentObject::Start() { engine::DontDestroyOnLoad(gameObject()); }
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/core/Resetable.h"
+
+namespace game {
+
+Resetable::~Resetable() = default;
+
+}  // namespace game
