@@ -57,6 +57,8 @@ public:
     bool IsInvoking(std::string_view operation) const;
 
     bool hasAwoken() const { return awoken_; }
+    /// Which hooks the concrete type overrides (HookBits); the renderer reads kHookRenderImage.
+    std::uint8_t hookMask() const { return hookMask_; }
     bool hasStarted() const { return started_; }
 
 protected:

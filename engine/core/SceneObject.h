@@ -17,7 +17,7 @@ class SceneData;
 
 /// Which frame hooks a behaviour type overrides, so the runtime lists it only
 /// for the calls it answers.
-enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kHookRenderImage = 8 };
 
 template <typename T>
 constexpr std::uint8_t HookMaskOf() {
@@ -28,6 +28,8 @@ constexpr std::uint8_t HookMaskOf() {
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) mask |= kHookUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) mask |= kHookLateUpdate;
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) mask |= kHookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), void (Behaviour::*)(RenderTarget&, RenderTarget&)>)
+            mask |= kHookRenderImage;
         return mask;
     }
 }

@@ -140,7 +140,14 @@ void Transform::localScale(const Vector3& s) {
     MarkDirty();
 }
 
+namespace {
+std::uint64_t g_transformChanges = 0;
+}  // namespace
+
+std::uint64_t Transform::changeCount() { return g_transformChanges; }
+
 void Transform::MarkDirty() {
+    ++g_transformChanges;
     dirty_ = true;
     ++version_;
     for (auto& child : gameObject().children_) child->transform().MarkDirty();

@@ -84,6 +84,8 @@ public:
     /// Bumped whenever the world pose of this transform changes; services that
     /// mirror transforms (physics) compare it to skip unchanged objects.
     std::uint64_t version() const { return version_; }
+    /// Bumped whenever any transform's world pose changes; lets mirrors skip a scan when nothing moved.
+    static std::uint64_t changeCount();
 
 private:
     friend class SceneObject;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/SharedAsset.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Material;
+class RenderTarget;
+
+/// A full-screen pass written in C++: reads source, writes destination, with
+/// the material's properties as its parameters.
+using ImagePass = std::function<void(RenderTarget& source, RenderTarget& destination, Material& material)>;
+
+/// The program behind materials. Until a rasteriser exists, a shader is only
+/// its optional full-screen pass; materials made from it share that pass.
+class Shader : public SharedAsset {
+public:
+    Shader() = default;
+    Shader(std::string shaderName, ImagePass imagePass) : pass(std::move(imagePass)) { name = std::move(shaderName); }
+    ImagePass pass;  ///< Run by Graphics::Blit through a material of this shader; empty: a plain copy.
+};
+
+/// Named properties shared by every renderer that holds the material: colours,
+/// floats, integers, textures and texture placement. A property reads as its
+/// default (clear colour, 0, no texture, offset 0, scale 1) until it is set.
+class Material : public SharedAsset {
+public:
+    explicit Material(std::string materialName = "Material", std::shared_ptr<const Shader> shader = nullptr);
+    /// A material whose shader is just this full-screen pass.
+    Material(std::string materialName, ImagePass pass);
+    /// A copy with the same shader and property values, named "<name> (Instance)".
+    Material(const Material& other);
+    Material& operator=(const Material&) = delete;
+
+    const std::shared_ptr<const Shader>& shader() const { return shader_; }
+    void shader(std::shared_ptr<const Shader> value) { shader_ = std::move(value); }
+    /// Whether Blit through this material runs a pass of its own.
+    bool HasPass() const { return shader_ && shader_->pass; }
+
+    void SetColor(std::string_view property, const Color& value);
+    Color GetColor(std::string_view property) const;
+    void SetFloat(std::string_view property, float value);
+    float GetFloat(std::string_view property) const;
+    void SetInt(std::string_view property, int value);
+    int GetInt(std::string_view property) const;
+    void SetTexture(std::string_view property, std::shared_ptr<RenderTarget> texture);
+    std::shared_ptr<RenderTarget> GetTexture(std::string_view property) const;
+    void SetTextureOffset(std::string_view property, const Vector2& offset);
+    Vector2 GetTextureOffset(std::string_view property) const;
+    void SetTextureScale(std::string_view property, const Vector2& scale);
+    Vector2 GetTextureScale(std::string_view property) const;
+    /// Whether a property of any kind has been set under this name.
+    bool HasProperty(std::string_view property) const;
+
+    /// The main colour, "_Color".
+    Color color() const { return GetColor("_Color"); }
+    void color(const Color& value) { SetColor("_Color", value); }
+    /// The main texture, "_MainTex", and its placement.
+    std::shared_ptr<RenderTarget> mainTexture() const { return GetTexture("_MainTex"); }
+    void mainTexture(std::shared_ptr<RenderTarget> value) { SetTexture("_MainTex", std::move(value)); }
+    Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
+    void mainTextureOffset(const Vector2& value) { SetTextureOffset("_MainTex", value); }
+    Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
+    void mainTextureScale(const Vector2& value) { SetTextureScale("_MainTex", value); }
+
+private:
+    std::shared_ptr<const Shader> shader_;
+    // Transparent comparators so lookups by string_view allocate nothing.
+    std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, int, std::less<>> ints_;
+    std::map<std::string, std::shared_ptr<RenderTarget>, std::less<>> textures_;
+    std::map<std::string, Vector2, std::less<>> offsets_;
+    std::map<std::string, Vector2, std::less<>> scales_;
+};
+
+}  // namespace engine
