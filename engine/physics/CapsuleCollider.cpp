@@ -1,0 +1,54 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/ShapeGeometry.h"
+
+namespace engine {
+
+void CapsuleCollider::center(const Vector3& value) {
+    center_ = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider::radius(float value) {
+    radius_ = std::max(0.0f, value);
+    ShapeChanged();
+}
+
+void CapsuleCollider::height(float value) {
+    height_ = std::max(0.0f, value);
+    ShapeChanged();
+}
+
+void CapsuleCollider::direction(int value) {
+    if (value < 0 || value > 2) {
+        Log::Error("CapsuleCollider on '" + name() + "': direction " + std::to_string(value) + " is not 0, 1 or 2");
+        return;
+    }
+    direction_ = value;
+    ShapeChanged();
+}
+
+ColliderShape CapsuleCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.center = center_;
+    s.radius = radius_;
+    s.height = height_;
+    s.direction = direction_;
+    return s;
+}
+
+void CapsuleCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
+    std::vector<Vector3> points;
+    std::vector<int> triangles;
+    CapsuleModel(radius_, std::max(0.0f, height_ - 2 * radius_), direction_, points, triangles);
+    AppendConvexTriangles(transform(), center_, points, triangles, vertices, indices);
+}
+
+bool CapsuleCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+}  // namespace engine
