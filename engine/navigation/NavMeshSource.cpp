@@ -1,0 +1,3 @@
+#include "engine/navigation/NavMeshSource.h"
+
+// The marker has no behaviour of its own; the builder reads it.

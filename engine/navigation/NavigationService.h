@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshSettings.h"
+
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace engine {
+
+
+/// Owns the nav mesh of the loaded scenes, its queries and the crowd that
+/// moves the agents. The mesh is rebuilt lazily: a scene load or unload marks
+/// it stale, and the next query or navigation step builds it, so several
+/// scenes loaded in one frame cost one build.
+class NavigationService : public Service {
+public:
+    explicit NavigationService(Runtime& runtime);
+    ~NavigationService() override;
+    void OnPhase(FramePhase phase) override;
+
+    /// The service of the current runtime, made on first use; nullptr with no runtime.
+    static NavigationService* Current();
+
+    const NavMeshSettings& settings() const { return settings_; }
+    void settings(const NavMeshSettings& value);
+    void MarkDirty() { dirty_ = true; }
+    /// Builds now and puts every agent back onto the new mesh.
+    bool Build();
+    void Clear();
+    /// Builds if stale and places agents waiting for the mesh; cheap when nothing is due.
+    void Sync();
+    bool hasMesh();
+    int buildCount() const { return buildCount_; }
+    const NavMeshBuildStats& lastBuild() const { return lastBuild_; }
+    /// The raw Detour mesh and query (nullptr when there is no mesh); for tools and benchmarks.
+    const dtNavMesh* mesh() const { return mesh_.get(); }
+    dtNavMeshQuery* query() const { return query_.get(); }
+
+    bool SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask);
+    bool CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path);
+
+    /// One navigation step of dt game seconds for every agent (the frame calls it).
+    void Step(float dt);
+    int agentCount() const { return static_cast<int>(agents_.size()); }
+
+    // Agent operations (NavMeshAgent forwards to these).
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    bool SetDestination(NavMeshAgent& agent, const Vector3& target);
+    void ResetPath(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, const Vector3& position);
+    float ExactRemaining(const NavMeshAgent& agent);
+    NavMeshPath AgentPath(const NavMeshAgent& agent);
+    void ApplyParams(NavMeshAgent& agent);
+    void Halt(NavMeshAgent& agent);
+
+private:
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+
+    void RebuildCrowd(int capacity);
+    void PlaceWaiting();
+    bool Place(NavMeshAgent& agent, const Vector3& position);
+    void RemoveFromCrowd(NavMeshAgent& agent);
+    bool PlanPath(NavMeshAgent& agent, const Vector3& target);
+    void RefreshRemaining(NavMeshAgent& agent);
+    void WriteBack(NavMeshAgent& agent, float dt);
+    float MaxAgentRadius() const;
+
+    static NavigationService* instance_;
+    NavMeshSettings settings_;
+    NavMeshPtr mesh_;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    std::unique_ptr<dtQueryFilter> filter_;
+    Vector3 meshMin_{0}, meshMax_{0};
+    int crowdCapacity_ = 0;
+    int placedCount_ = 0;
+    float crowdRadius_ = 0;
+    bool dirty_ = true;
+    bool placementDue_ = false;
+    bool building_ = false;
+    int buildCount_ = 0;
+    NavMeshBuildStats lastBuild_;
+    struct Frozen {
+        int index;
+        std::array<float, 3> position;
+    };
+    std::vector<Frozen> frozen_;  // scratch of Step, kept to spare an allocation a frame
+    std::vector<Ref<NavMeshAgent>> agents_;  // registration order: the crowd's order, so runs repeat
+    Event<Scene, LoadSceneMode>::Token loadedToken_;
+    Event<Scene>::Token unloadedToken_;
+};
+
+}  // namespace engine
