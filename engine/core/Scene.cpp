@@ -215,26 +215,24 @@ void SceneManagerState::UnloadNow(SceneData& scene) {
     SceneData* s = Find(handle);
     if (!s) return;
     s->isLoaded = false;
-    // Objects made during teardown go with the scene.
-    std::unique_ptr<SceneData> owned;
-    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
-        if (it->get() == s) {
-            owned = std::move(*it);
-            loaded.erase(it);
-            break;
-        }
-    }
     if (active == s) {
         active = nullptr;
         for (auto& other : loaded)
-            if (!other->persistent) {
+            if (!other->persistent && other.get() != s) {
                 active = other.get();
                 break;
             }
     }
     if (buildTarget == s) buildTarget = nullptr;
-    owned.reset();
+    // Listeners can still read the scene's name; it is gone right after.
     sceneUnloaded.Invoke(Scene(handle));
+    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
+        if (it->get() == s) {
+            std::unique_ptr<SceneData> owned = std::move(*it);
+            loaded.erase(it);
+            break;
+        }
+    }
 }
 
 void SceneManagerState::DestroyAll() {

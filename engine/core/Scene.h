@@ -116,6 +116,7 @@ public:
 
     /// Raised after a scene's objects have been built and woken.
     static Event<Scene, LoadSceneMode>& sceneLoaded();
+    /// Raised once a scene's objects are gone; its name can still be read in the handler.
     static Event<Scene>& sceneUnloaded();
 };
 

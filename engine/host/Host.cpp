@@ -50,6 +50,7 @@ void Host::Use(std::shared_ptr<HostActivity> backend) { service().activity(std::
 
 void Host::Call(const std::string& method, const std::vector<std::string>& args) {
     if (args.size() > 3) throw HostCallError("host calls take at most three arguments");
+    if (!Runtime::Current()) throw HostCallError("no running game to call the host from");
     HostService& s = service();
     try {
         s.activity().Invoke(method, args);
@@ -61,6 +62,7 @@ void Host::Call(const std::string& method, const std::vector<std::string>& args)
 }
 
 void Host::SendMessage(const std::string& objectName, const std::string& method, const std::string& value) {
+    if (!Runtime::Current()) return;  // no game to answer
     service().Post(objectName, method, value);
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// Small components of the demo's own scenes.
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+/// A plain trigger that puts a player into its crawl state while inside
+/// (stands in for the crawl areas with their meter).
+class CrawlAreaSwitch : public engine::Behaviour {
+    ENGINE_TYPE(CrawlAreaSwitch)
+public:
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+};
+
+/// The title's play button: asks for the start placement, fades out, then loads the first level.
+class DemoPlayButton : public engine::Behaviour {
+    ENGINE_TYPE(DemoPlayButton)
+public:
+    void Start() override;
+    void Play();
+
+private:
+    engine::Routine PlayRoutine();
+    bool started_ = false;
+};
+
+/// Fades the user-interface root's fader in when its level starts.
+class FadeInOnStart : public engine::Behaviour {
+    ENGINE_TYPE(FadeInOnStart)
+public:
+    void Start() override;
+};
+
+}  // namespace content

@@ -1,0 +1,50 @@
+#include "game/flow/LoadFader.h"
+
+namespace game {
+
+ENGINE_MESSAGES(LoadFader) {
+    m.Op("FadeIn", &LoadFader::FadeIn).Op("FadeOut", static_cast<void (LoadFader::*)()>(&LoadFader::FadeOut));
+}
+
+void LoadFader::Awake() {
+    // A scene loaded mid-frame is drawn before its Start: cover it from the first picture on.
+    if (fadeOnStart) Cover();
+}
+
+void LoadFader::Start() {
+    if (!fadeOnStart) return;
+    Cover();
+    FadeIn();
+}
+
+void LoadFader::FadeIn() { Fade(true, 0); }
+
+void LoadFader::FadeOut() { Fade(false, 1); }
+
+void LoadFader::FadeOut(float target) { Fade(false, target); }
+
+void LoadFader::Fade(bool fadedOutAtStart, float endValue) {
+    isFadedOut_ = fadedOutAtStart;
+    tween_.Kill(false);
+    if (!loadImage)
+        engine::Log::Error("LoadFader on '" + name() + "': no loadImage is set; the fade runs without an overlay");
+    tween_ = engine::DOTween::To([this] { return alpha_; }, [this](float v) { alpha_ = v; }, endValue, fadeDuration)
+                 .SetTarget(*this)
+                 .OnUpdate([this] { ApplyAlpha(); })
+                 .OnComplete([this] { isFadedOut_ = !isFadedOut_; });
+}
+
+void LoadFader::Cover() {
+    alpha_ = 1;
+    ApplyAlpha();
+}
+
+void LoadFader::ApplyAlpha() {
+    engine::Image* image = loadImage.Get();
+    if (!image) return;
+    engine::Color c = image->color();
+    c.a = alpha_;
+    image->color(c);
+}
+
+}  // namespace game
