@@ -76,6 +76,10 @@ public:
                 lastState_ = state;
                 playerSeen_ = true;
             }
+            if (player->isPulling() != lastPulling_) {
+                timeline_.Add(player->isPulling() ? "player: pull" : "player: pull released");
+                lastPulling_ = player->isPulling();
+            }
         }
         if (auto* light = FindObjectOfType<game::FlashLight>()) {
             if (light->toggle() != lastToggle_) {
@@ -126,6 +130,7 @@ private:
     Timeline& timeline_;
     bool playerSeen_ = false;
     bool faderSeen_ = false;
+    bool lastPulling_ = false;
     game::PlayerMovement::MoveState lastState_{};
     bool lastToggle_ = false;
     bool lastPowered_ = true;

@@ -18,7 +18,8 @@ TEST(DemoTest, ScriptedRunReachesTheSecondLevelThroughItsMilestones) {
         "scene loaded: Start",        "input: tap PlayButton",         "host call: ShowAD_Start",
         "fader: fading out",          "scene loaded: Level1",          "scene unloaded: Start",
         "input: stick pushed forward", "player: walking -> sliding",   "player: sliding -> walking",
-        "player: walking -> crawling", "input: tap Button_Space",      "player: crawling -> walking",
+        "player: walking -> crawling", "input: tap Button_Space",      "player: pull",
+        "player: pull released",       "player: crawling -> walking",
         "input: tap Button_F",         "flashlight: switched on",      "flashlight: power cut",
         "scene loaded: Level2",        "scene unloaded: Level1",       "flashlight: power restored",
     };
