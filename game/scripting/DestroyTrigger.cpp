@@ -1,0 +1,13 @@
+#include "game/scripting/DestroyTrigger.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void DestroyTrigger::OnTriggerEnter(engine::Collider& /*other*/) {
+    // A second entry finds the objects already gone; that is no fault.
+    for (const auto& target : toDestroy)
+        if (engine::SceneObject* obj = target.Get()) engine::Destroy(obj);
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/scripting/ObjectEnableTrigger.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void ObjectEnableTrigger::Activate(engine::Collider& /*other*/) {
+    engine::SceneObject* target = gObject.Get();
+    if (!target) {
+        engine::Log::Error("ObjectEnableTrigger on '" + name() + "': gObject is not set");
+        return;
+    }
+    target->SetActive(toggleVal);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/scripting/OneShotAnimHandler.h"
+
+namespace game {
+
+ENGINE_MESSAGES(OneShotAnimHandler) { m.Op("Play", &OneShotAnimHandler::Play); }
+
+void OneShotAnimHandler::Play() {
+    if (engine::Animator* animator = anim.Get()) animator->SetTrigger(startTriggerParam);
+    else engine::Log::Error("OneShotAnimHandler on '" + name() + "': anim is not set, so no animation starts");
+    onPlay.Invoke();
+}
+
+}  // namespace game
