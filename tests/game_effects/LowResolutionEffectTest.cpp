@@ -1,0 +1,129 @@
+#include "RetroEffectsFixture.h"
+#include "engine/rendering/FrameRenderer.h"
+#include "engine/rendering/RenderTexturePool.h"
+#include "game/effects/LowResolutionEffect.h"
+
+using namespace engine;
+using effects_test::RetroEffectsTest;
+using game::LowResolutionEffect;
+
+namespace {
+
+// Every screen texel gets its own colour, so any smoothing or misplaced block shows.
+struct StripeRenderer : FrameRenderer {
+    void Render(Camera&, RenderTarget& t) override {
+        auto& px = t.pixels();
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                px[static_cast<std::size_t>(y) * t.width() + x] = {static_cast<std::uint8_t>(x),
+                                                                    static_cast<std::uint8_t>(y), 0, 255};
+    }
+};
+
+class LowResolutionEffectTest : public RetroEffectsTest {
+protected:
+    LowResolutionEffect& MakeEffect() { return *MakeCamera().gameObject().AddComponent<LowResolutionEffect>(); }
+    // One pass outside the frame, on small pictures: only the sizes matter here.
+    void Pass(LowResolutionEffect& e) {
+        RenderTarget src = Pattern(16, 9), dst(16, 9);
+        e.OnRenderImage(src, dst);
+    }
+};
+
+TEST_F(LowResolutionEffectTest, DefaultsOnAFullHdScreenDrawFourPixelBlocksThroughThePool) {
+    LowResolutionEffect& e = MakeEffect();
+    service().renderer(std::make_unique<StripeRenderer>());
+    Tick();
+    EXPECT_EQ(e.cam.Get(), e.GetComponent<Camera>());
+    EXPECT_EQ(e.rasterizationWidth, 480);
+    EXPECT_EQ(e.rasterizationHeight, 270);
+    EXPECT_FLOAT_EQ(e.cam->aspect(), 480.0f / 270.0f);
+
+    const RenderTarget& screen = service().screen();
+    ASSERT_EQ(screen.width(), 1920);
+    // Hard edges: every 4 x 4 block is one colour, and neighbouring blocks differ.
+    for (int by = 0; by < 8; ++by)
+        for (int bx = 0; bx < 8; ++bx) {
+            const Color32 block = screen.GetPixel32(bx * 4, by * 4);
+            for (int i = 0; i < 16; ++i) ASSERT_EQ(screen.GetPixel32(bx * 4 + i % 4, by * 4 + i / 4), block);
+            ASSERT_NE(block, screen.GetPixel32(bx * 4 + 4, by * 4));
+        }
+    const Color32 far = screen.GetPixel32(1916, 1076);
+    EXPECT_EQ(screen.GetPixel32(1919, 1079), far);
+
+    const int created = service().pool().createdCount();
+    Ticks(3);
+    EXPECT_EQ(service().pool().createdCount(), created);  // the small target is reused, not remade
+    EXPECT_EQ(service().pool().inUseCount(), 0);
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(LowResolutionEffectTest, TheLongSideFollowsTheScreenProportions) {
+    struct Case {
+        int screenW, screenH, wantW, wantH;
+    };
+    for (auto [sw, sh, wantW, wantH] : {Case{1920, 1080, 480, 270}, Case{2400, 1080, 600, 270},
+                                        Case{1000, 1000, 270, 270}, Case{1080, 1920, 480, 853}}) {
+        Screen::SetResolution(sw, sh);
+        LowResolutionEffect& e = MakeEffect();
+        Tick();
+        Pass(e);
+        EXPECT_EQ(e.rasterizationWidth, wantW) << sw << " x " << sh;
+        EXPECT_EQ(e.rasterizationHeight, wantH) << sw << " x " << sh;
+        EXPECT_FLOAT_EQ(e.cam->aspect(), static_cast<float>(wantW) / wantH);
+        DestroyImmediate(e.gameObject());
+    }
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(LowResolutionEffectTest, SizesStayPutFrameToFrameAndAcrossTurnsOfTheScreen) {
+    LowResolutionEffect& e = MakeEffect();
+    Tick();
+    auto size = [&] { return std::pair{e.rasterizationWidth, e.rasterizationHeight}; };
+    for (int round = 0; round < 3; ++round) {
+        Screen::SetResolution(2400, 1080);
+        Pass(e);
+        Pass(e);
+        EXPECT_EQ(size(), (std::pair{600, 270})) << round;
+        Screen::SetResolution(1080, 2400);
+        Pass(e);
+        Pass(e);
+        EXPECT_EQ(size(), (std::pair{270, 600})) << round;  // the same block size, turned
+    }
+    // A side the designer sets while turned is kept, not swapped away.
+    e.rasterizationWidth = 180;
+    Pass(e);
+    EXPECT_EQ(size(), (std::pair{180, 400}));
+    Screen::SetResolution(2400, 1080);
+    Pass(e);
+    EXPECT_EQ(size(), (std::pair{400, 180}));
+}
+
+TEST_F(LowResolutionEffectTest, MisuseLeavesThePictureUnchangedAndSaysWhy) {
+    // No camera on the object.
+    auto& lone = MakeWith<LowResolutionEffect>("NoCamera");
+    Tick();
+    RenderTarget src = Pattern(16, 9), dst(16, 9);
+    lone.OnRenderImage(src, dst);
+    lone.OnRenderImage(src, dst);
+    EXPECT_TRUE(SamePixels(src, dst));
+    EXPECT_EQ(log().Count("LowResolutionEffect on 'NoCamera': no Camera on its object; the picture passes unchanged",
+                          LogType::Error),
+              1);
+
+    // A size of nothing.
+    LowResolutionEffect& e = MakeEffect();
+    e.rasterizationHeight = 0;
+    Tick();
+    Tick();
+    RenderTarget dst2(16, 9);
+    e.OnRenderImage(src, dst2);
+    EXPECT_TRUE(SamePixels(src, dst2));
+    EXPECT_EQ(log().Count("LowResolutionEffect on 'Main Camera': rasterization size 0 x 0 is not at least 1 x 1; "
+                          "the picture passes unchanged",
+                          LogType::Error),
+              1);
+    EXPECT_EQ(service().pool().inUseCount(), 0);
+}
+
+}  // namespace
