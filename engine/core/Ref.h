@@ -20,8 +20,6 @@ struct RefTypeName {
 /// MissingReference, which the frame's dispatcher turns into a logged error.
 template <typename T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<Object, T>, "Ref<T> needs an engine Object");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -35,6 +33,8 @@ public:
 
     /// The object, or nullptr when empty or destroyed.
     T* Get() const {
+        // Checked here rather than on the class, so a type can hold a Ref to its own kind.
+        static_assert(std::is_base_of_v<Object, T> || std::is_same_v<Object, T>, "Ref<T> needs an engine Object");
         if (id_ == 0) return nullptr;
         return static_cast<T*>(ObjectRegistry::Lookup(slot_, id_));
     }

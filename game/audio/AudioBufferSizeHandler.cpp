@@ -1,0 +1,17 @@
+#include "game/audio/AudioBufferSizeHandler.h"
+
+#include <string>
+
+#include "engine/audio/AudioSettings.h"
+
+namespace game {
+
+void AudioBufferSizeHandler::Start() {
+    int bufferLength = 0;
+    int numBuffers = 0;
+    engine::AudioSettings::GetDSPBufferSize(bufferLength, numBuffers);
+    engine::Log::Info("buffer length + " + std::to_string(bufferLength) +
+                      " | number of buffers: " + std::to_string(numBuffers));
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/interaction/InteractableChain.h"
+
+namespace game {
+
+ENGINE_MESSAGES(InteractableChain) { m.Op("MoveUpChain", &InteractableChain::MoveUpChain); }
+
+void InteractableChain::Interact() {
+    // The successor must be live before this link's list runs and before this link may switch itself off.
+    MoveUpChain();
+    Interactable::Interact();
+}
+
+void InteractableChain::MoveUpChain() {
+    if (InteractableChain* next = nextInChain.Get()) next->gameObject().SetActive(true);
+}
+
+}  // namespace game
