@@ -1,0 +1,13 @@
+#include "game/flow/QuitButton.h"
+
+#include "game/services/ADSS.h"
+
+namespace game {
+
+ENGINE_MESSAGES(QuitButton) { m.Op("Quit", &QuitButton::Quit); }
+
+void QuitButton::Quit() {
+    if (ADSS* ads = ADSS::Instance()) ads->GameExit();
+}
+
+}  // namespace game
