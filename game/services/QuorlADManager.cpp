@@ -2,6 +2,7 @@
 
 #include "engine/host/Host.h"
 #include "game/services/QuorlRewardManager.h"
+#include "game/services/ShowADManager.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void QuorlADManager::Awake() {
 
 void QuorlADManager::Reset() {
     engine::Log::Info("广告管理器已就绪");
-    // The ad-button registry that shares this object is added here once it exists in the game.
+    if (!GetComponent<ShowADManager>()) gameObject().AddComponent<ShowADManager>();
 }
 
 void QuorlADManager::ShowAD(const std::string& ADName) { Send(ADName, "()"); }

@@ -1,6 +1,7 @@
 #include "ServicesFixture.h"
 #include "game/services/ADList.h"
 #include "game/services/QuorlADManager.h"
+#include "game/services/ShowADManager.h"
 
 using namespace engine;
 using game::QuorlADManager;
@@ -142,10 +143,13 @@ TEST_F(QuorlADManagerTest, MissingButtonListsAreALoggedErrorAndTheSendersStillWo
     EXPECT_EQ(host->methods(), Args{"ShowOPPO"});
 }
 
-TEST_F(QuorlADManagerTest, PreparationLogsReady) {
+TEST_F(QuorlADManagerTest, PreparationLogsReadyAndAddsTheButtonRegistry) {
     Resources::Register("btnManager", std::make_shared<game::ADList>());
-    Make("Quorl_ADManager").AddComponent<QuorlADManager>()->Reset();
-    EXPECT_EQ(Infos(), Args{"广告管理器已就绪"});
+    auto& manager = Make("Quorl_ADManager");
+    manager.AddComponent<QuorlADManager>()->Reset();
+    ASSERT_FALSE(Infos().empty());
+    EXPECT_EQ(Infos().front(), "广告管理器已就绪");
+    EXPECT_NE(manager.GetComponent<game::ShowADManager>(), nullptr);
 }
 
 TEST_F(QuorlADManagerTest, ButtonListsStartAsNineEmptyListsNamedAfterTheirKind) {

@@ -1,0 +1,18 @@
+#include "game/player/CameraKick.h"
+
+#include "engine/core/Messages.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+ENGINE_MESSAGES(CameraKick) { m.Op("Kick", &CameraKick::Kick); }
+
+void CameraKick::Start() { defaultPos = transform().localPosition(); }
+
+void CameraKick::Kick(float dist) {
+    kickTween.Kill(false);
+    transform().localPosition(defaultPos + engine::Vector3(0, 0, dist));
+    kickTween = engine::DOLocalMove(transform(), defaultPos, moveBackDur);
+}
+
+}  // namespace game

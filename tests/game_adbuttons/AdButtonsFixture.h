@@ -1,0 +1,54 @@
+#pragma once
+// Shared pieces of the ad-button and day-night tests: a recording host, the
+// button lists registered as "btnManager", and the info lines of the log.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "engine/host/Host.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/services/ADList.h"
+
+namespace adbuttons_test {
+
+using Args = std::vector<std::string>;
+
+class AdButtonsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        host = std::make_shared<engine::RecordingHost>();
+        engine::Host::Use(host);
+        lists = std::make_shared<game::ADList>();
+        engine::Resources::Register("btnManager", lists);
+    }
+
+    std::vector<std::string> Infos() const {
+        std::vector<std::string> out;
+        for (const auto& line : log().lines())
+            if (line.type == engine::LogType::Info) out.push_back(line.text);
+        return out;
+    }
+
+    engine::Button& MakeButton(const std::string& name, engine::Transform* parent = nullptr) {
+        return *Make(name, parent).AddComponent<engine::Button>();
+    }
+    engine::Toggle& MakeToggle(const std::string& name) { return *Make(name).AddComponent<engine::Toggle>(); }
+
+    /// What the host was asked for since the last call, then forgets it.
+    Args TakeCalls() {
+        Args out = host->methods();
+        host->Clear();
+        return out;
+    }
+
+    void List(game::ADType type, const std::string& name) { lists->List(type).Add(name); }
+
+    std::shared_ptr<engine::RecordingHost> host;
+    std::shared_ptr<game::ADList> lists;
+};
+
+}  // namespace adbuttons_test
