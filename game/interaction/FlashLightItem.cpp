@@ -1,0 +1,18 @@
+#include "game/interaction/FlashLightItem.h"
+
+#include "game/interaction/FlashLight.h"
+
+namespace game {
+
+void FlashLightItem::PickedUp() {
+    Item::PickedUp();
+    FlashLight* light = engine::FindObjectOfType<FlashLight>();
+    if (!light) {
+        engine::Log::Error("FlashLightItem on '" + name() + "': no FlashLight in the scenes; the player gets no light");
+        return;
+    }
+    light->Activated = true;
+    light->SetToggle(true);
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "game/interaction/Item.h"
+
+#include <cmath>
+
+#include "engine/tween/Tween.h"
+
+namespace game {
+
+ENGINE_MESSAGES(Item) {
+    m.Op("SetLayer", &Item::SetLayer).Op("SetUI", &Item::SetUI).Op("SetWorld", &Item::SetWorld).Op("PickedUp",
+                                                                                                  &Item::PickedUp);
+}
+
+void Item::Start() {
+    if (engine::MeshFilter* f = filter.Get(); f && f->sharedMesh()) {
+        const engine::Vector3 s = f->sharedMesh()->bounds().size() * f->transform().localScale();
+        const engine::Vector3 d = f->transform().TransformDirection(s);
+        AABB = {std::abs(d.x), std::abs(d.y), std::abs(d.z)};
+    } else {
+        engine::Log::Error("Item on '" + name() + "': no mesh filter with a mesh; its extents stay zero");
+    }
+    SetLayer(defaultLayer);
+}
+
+void Item::Update() {
+    if (!shouldRotate) return;
+    if (engine::Transform* r = localRotater.Get())
+        r->Rotate(engine::kVectorUp, rotateSpeed * engine::Time::deltaTime(), engine::Space::Self);
+}
+
+void Item::SetLayer(float layer) {
+    engine::MeshRenderer* r = rndr.Get();
+    if (!r) {
+        if (!reportedMissingRenderer_)
+            engine::Log::Error("Item on '" + name() + "': rndr is not set; its materials cannot change");
+        reportedMissingRenderer_ = true;
+        return;
+    }
+    r->sharedMaterials(layer != 0 ? uiMaterials : objectMaterials);
+}
+
+void Item::LookAt(float dur, engine::Transform& pos) {
+    engine::DOLookAt(transform(), pos.position(), dur, engine::kVectorUp);
+    if (alwaysRotate) return;
+    shouldRotate = false;
+    if (engine::Transform* r = localRotater.Get()) engine::DOLocalRotate(*r, engine::Vector3(0), dur);
+}
+
+void Item::PickedUp() { OnPickUp.Invoke(); }
+
+}  // namespace game
