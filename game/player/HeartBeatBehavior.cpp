@@ -1,0 +1,37 @@
+#include "game/player/HeartBeatBehavior.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/math/Math.h"
+
+namespace game {
+
+ENGINE_MESSAGES(HeartBeatBehavior) { m.Op("Kill", &HeartBeatBehavior::Kill); }
+
+void HeartBeatBehavior::Kill() {
+    wasKilled_ = true;
+    killTween_.Kill(false);
+    killTween_ = engine::DOTween::To([this] { return panicLevel; }, [this](float v) { panicLevel = v; }, 0.0f, killDur)
+                     .SetTarget(*this)
+                     .OnComplete([this] { stoppedBeating_ = true; });
+}
+
+void HeartBeatBehavior::LateUpdate() {
+    if (panicLevel < 0) return;  // a negative level leaves the sound as it is
+    engine::AudioSource* source = heartBeat.Get();
+    if (!source) {
+        if (!reportedMissing_)
+            engine::Log::Error("HeartBeatBehavior on '" + name() + "': no heartBeat audio source is set");
+        reportedMissing_ = true;
+        return;
+    }
+    if (panicLevel > 0) {
+        if (!source->isPlaying()) source->Play();
+        source->volume(engine::Lerp(minVolume, maxVolume, panicLevel));
+        source->pitch(engine::Lerp(minPanicFreq, maxPanicFreq, panicLevel));
+    } else if (source->isPlaying()) {
+        source->Stop();
+    }
+}
+
+}  // namespace game
