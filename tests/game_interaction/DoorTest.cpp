@@ -70,19 +70,16 @@ TEST_F(DoorTest, StartsVisiblyClosedWithoutRunningAnyList) {
 
 TEST_F(DoorTest, ToggleRunsOnlyOnARealChangeAndBeforeIt) {
     struct Step {
-        void (DoorBehavior::*op)();
-        bool open;
+        bool open;  // Open() when true, else Close()
         std::vector<std::string> ran;
     };
-    for (const Step& s : {
-             Step{&DoorBehavior::Close, false, {}},
-             Step{&DoorBehavior::Open, true, {"toggle from closed"}},
-             Step{&DoorBehavior::Open, true, {}},
-             Step{&DoorBehavior::Close, false, {"toggle from open"}},
-             Step{&DoorBehavior::Close, false, {}},
-         }) {
+    const std::vector<Step> steps = {
+        {false, {}}, {true, {"toggle from closed"}}, {true, {}}, {false, {"toggle from open"}}, {false, {}},
+    };
+    for (const Step& s : steps) {
         ran.clear();
-        (door->*s.op)();
+        if (s.open) door->Open();
+        else door->Close();
         EXPECT_EQ(ran, s.ran);
         EXPECT_EQ(door->IsOpen(), s.open);
         EXPECT_EQ(animator->GetBool("open"), s.open);

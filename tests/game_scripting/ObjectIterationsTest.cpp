@@ -31,7 +31,7 @@ protected:
     std::shared_ptr<engine::Prefab> rubble = std::make_shared<engine::Prefab>(
         "Rubble", [](SceneObject& root) { root.transform().localPosition({1, 2, 3}); });
     SceneObject* anchor = nullptr;
-    SceneObject* original = nullptr;
+    engine::Ref<SceneObject> original;
     ObjectIterations* replacer = nullptr;
 };
 
@@ -49,7 +49,7 @@ TEST_F(ObjectIterationsTest, AStepTwoProfileReplacesOnceWhenTheCounterFirstReach
     Tick();
     EXPECT_EQ(Replacements(), 1);
     EXPECT_EQ(replacer->lastReplace, 2);
-    EXPECT_FALSE(engine::Ref<SceneObject>(original));  // the replaced object is gone
+    EXPECT_FALSE(original);  // the replaced object is gone
     ASSERT_EQ(Copies(), 1);
     engine::Transform& copy = *anchor->transform().GetChild(0);
     EXPECT_EQ(copy.gameObject().name(), "Rubble(Clone)");
@@ -108,7 +108,7 @@ TEST_F(ObjectIterationsTest, ABrokenSetUpIsLoggedAndChangesNothing) {
     Tick();
     EXPECT_EQ(Replacements(), 0);
     EXPECT_EQ(replacer->lastReplace, 0);
-    EXPECT_TRUE(engine::Ref<SceneObject>(original));
+    EXPECT_TRUE(original);
 
     replacer->CheckReplace();  // mended: the step is still there to take
     EXPECT_EQ(Replacements(), 1);
