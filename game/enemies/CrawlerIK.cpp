@@ -1,0 +1,43 @@
+#include "game/enemies/CrawlerIK.h"
+
+#include "game/enemies/MonsterIK.h"
+
+namespace game {
+
+void CrawlerIK::Awake() {
+    animator = GetComponent<engine::Animator>();
+    if (!animator)
+        engine::Log::Warning("CrawlerIK on '" + name() + "': no Animator on its object; the head turn and floor alignment do nothing");
+}
+
+void CrawlerIK::Start() { StartRoutine(FindLookTarget(*this, lookObj)); }
+
+void CrawlerIK::OnAnimatorIK(int /*layer*/) {
+    engine::Animator* anim = animator.Get();
+    if (!anim) return;
+    if (!ikActive) {
+        anim->SetLookAtWeight(0);
+    } else if (engine::Transform* target = lookObj.Get()) {
+        anim->SetLookAtWeight(lookWeight);
+        anim->SetLookAtPosition(target->position());
+    }
+
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(transform().position(), -engine::kVectorUp, hit, kFloorProbe, floor)) {
+        engine::Log::Info("missed");
+        return;
+    }
+    engine::Transform* body = root.Get();
+    if (!body) {
+        if (!reportedNoRoot_)
+            engine::Log::Error("CrawlerIK on '" + name() + "': root is not set; the body is not aligned with the floor");
+        reportedNoRoot_ = true;
+        return;
+    }
+    const engine::Vector3 n = hit.normal;
+    body->up(n);
+    // right() is read after the up setting: when root carries this model, that setting has turned it.
+    body->forward(glm::cross(transform().right(), n));
+}
+
+}  // namespace game

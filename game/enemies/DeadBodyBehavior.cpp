@@ -1,0 +1,40 @@
+#include "game/enemies/DeadBodyBehavior.h"
+
+namespace game {
+
+ENGINE_MESSAGES(DeadBodyBehavior) { m.Op("Throw", &DeadBodyBehavior::Throw); }
+
+void DeadBodyBehavior::Start() { forceDir = transform().forward(); }
+
+void DeadBodyBehavior::Missing(const char* what, bool& reported) const {
+    if (!reported) engine::Log::Error("DeadBodyBehavior on '" + name() + "': " + what);
+    reported = true;
+}
+
+void DeadBodyBehavior::Update() {
+    if (!soundCooldown.TimerEnded()) soundCooldown.UpdateTimer(engine::Time::deltaTime());
+    engine::Rigidbody* body = rb.Get();
+    if (!body) {
+        Missing("rb is not set; the body is neither held nor thrown", reportedNoBody_);
+        return;
+    }
+    if (!thrown) {
+        body->velocity(engine::Vector3(0));
+        return;
+    }
+    body->velocity({forceDir.x * throwForce, body->velocity().y, forceDir.z * throwForce});
+    body->angularVelocity({rotationalForce, 0, 0});
+}
+
+void DeadBodyBehavior::OnCollisionEnter(engine::Collision& /*collision*/) {
+    if (!thrown || !soundCooldown.TimerEnded()) return;
+    soundCooldown.RestartTimer();
+    if (engine::AudioSource* source = soundSource.Get()) source->PlayOneShot(source->clip());
+    else Missing("soundSource is not set; impacts make no sound", reportedNoSound_);
+    if (engine::Rigidbody* body = rb.Get()) {
+        const engine::Vector3 v = body->velocity();
+        body->velocity({v.x, bounceForce, v.z});
+    }
+}
+
+}  // namespace game
