@@ -1,0 +1,43 @@
+#include "game/enemies/ScreamBehavior.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+ENGINE_MESSAGES(ScreamBehavior) {
+    m.Op("Scream", &ScreamBehavior::Scream).Op("SetSourceSpatial", &ScreamBehavior::SetSourceSpatial);
+}
+
+void ScreamBehavior::Awake() { source = GetComponent<engine::AudioSource>(); }
+
+void ScreamBehavior::Scream() {
+    screamDuration.RestartTimer();
+    if (engine::AudioSource* s = source.Get()) profile.Play(*s);
+    else MissingSource("the scream is silent");
+}
+
+void ScreamBehavior::SetSourceSpatial(float spatial) {
+    if (engine::AudioSource* s = source.Get()) s->spatialBlend(spatial);
+    else MissingSource("its spatial blend is not set");
+}
+
+void ScreamBehavior::Update() {
+    if (!screamDuration.TimerEnded()) screamDuration.UpdateTimer();
+    if (screamOnInterval && screamDuration.TimerEnded()) {
+        // A fresh timer each interval: no end callback, no automatic restart.
+        screamDuration = Timer(engine::Random::Range(minScreamInterval, maxScreamInterval));
+        Scream();
+    }
+}
+
+bool ScreamBehavior::MissingSource(const char* consequence) {
+    if (!reportedNoSource_)
+        engine::Log::Error("ScreamBehavior on '" + name() + "': no AudioSource on its object, so " + consequence);
+    reportedNoSource_ = true;
+    return false;
+}
+
+}  // namespace game
