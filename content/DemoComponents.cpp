@@ -1,11 +1,9 @@
 #include "content/DemoComponents.h"
 
-#include "engine/physics/Collider.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameUIManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadFader.h"
-#include "game/player/PlayerMovement.h"
 #include "game/services/ADSS.h"
 
 namespace content {
@@ -13,21 +11,11 @@ namespace content {
 using namespace engine;
 
 namespace {
-game::PlayerMovement* PlayerOf(Collider& other) { return other.GetComponentInParent<game::PlayerMovement>(); }
-
 game::LoadFader* UIFader() {
     game::GameUIManager* ui = game::GameUIManager::Instance();
     return ui ? ui->GetComponentInChildren<game::LoadFader>(true) : nullptr;
 }
 }  // namespace
-
-void CrawlAreaSwitch::OnTriggerEnter(Collider& other) {
-    if (auto* player = PlayerOf(other)) player->ToggleCrawlState(true);
-}
-
-void CrawlAreaSwitch::OnTriggerExit(Collider& other) {
-    if (auto* player = PlayerOf(other)) player->ToggleCrawlState(false);
-}
 
 void DemoPlayButton::Start() {
     if (auto* button = GetComponent<Button>()) button->onClick.Add(this, &DemoPlayButton::Play);

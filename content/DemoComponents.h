@@ -5,15 +5,6 @@
 
 namespace content {
 
-/// A plain trigger that puts a player into its crawl state while inside
-/// (stands in for the crawl areas with their meter).
-class CrawlAreaSwitch : public engine::Behaviour {
-    ENGINE_TYPE(CrawlAreaSwitch)
-public:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-};
-
 /// The title's play button: asks for the start placement, fades out, then loads the first level.
 class DemoPlayButton : public engine::Behaviour {
     ENGINE_TYPE(DemoPlayButton)

@@ -26,6 +26,7 @@
 #include "game/interaction/FlashLight.h"
 #include "game/interaction/FlashLightProfileTrigger.h"
 #include "game/player/CameraControls.h"
+#include "game/player/CrawlAreaTrigger.h"
 #include "game/player/PlayerMovement.h"
 
 namespace content {
@@ -208,9 +209,11 @@ void BuildLevel1(Scene) {
     hum->maxDistance(30);
     hum->playOnAwake(true);
 
-    // The crawl passage: a low ceiling, and a zone around it that puts the player on all fours.
+    // The crawl passage: a low ceiling, with a volume before it that puts the player on all fours and
+    // one after it that stands the player up again.
     SolidBox("CrawlCeiling", {0, -4 + 1.3f + 0.25f, 39}, {4, 0.5f, 6});
-    TriggerBox("CrawlZone", {0, -3, 38.5f}, {4, 2.5f, 10}).AddComponent<CrawlAreaSwitch>();
+    TriggerBox("CrawlStart", {0, -3, 33.5f}, {4, 2.5f, 1}).AddComponent<game::CrawlAreaTrigger>()->toggleVal = true;
+    TriggerBox("CrawlEnd", {0, -3, 43.5f}, {4, 2.5f, 1}).AddComponent<game::CrawlAreaTrigger>()->toggleVal = false;
 
     // The dark room: no lamp; its doorway makes the flashlight reach further.
     auto& doorway = TriggerBox("DarkRoomDoorway", {0, -3, 45.5f}, {4, 3, 1});
