@@ -1,0 +1,12 @@
+#include "game/enemies/CrawlEnemyRestartTrigger.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/enemies/CrawlingMonsterBehavior.h"
+
+namespace game {
+
+void CrawlEnemyRestartTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (auto* monster = other.gameObject().GetComponent<CrawlingMonsterBehavior>()) monster->RestartKillTimer();
+}
+
+}  // namespace game
