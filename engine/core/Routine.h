@@ -10,6 +10,10 @@
 //
 // After each co_await only what the engine guarantees holds: the owner is
 // alive and its object active. Cleanup belongs in a scope guard.
+//
+// g++ 12 destroys a lambda temporary inside a co_await expression twice: when a
+// predicate captures anything that owns memory (shared_ptr, string, function),
+// name the awaitable first: `WaitUntil done([p] {...}); co_await done;`.
 
 #include <coroutine>
 #include <cstdint>

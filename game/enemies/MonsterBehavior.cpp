@@ -211,7 +211,9 @@ engine::Routine MonsterBehavior::DimPlayerLight(FlashLight::LightProfile dimProf
     });
 
     // Only the power-off clip's end releases this; a light that is gone ends it.
-    co_await engine::WaitUntil([flickerEnded, light] { return *flickerEnded || !light.IsAlive(); });
+    // Named, not a temporary: the compiler destroys a capturing lambda temporary of a co_await twice.
+    engine::WaitUntil flickerDone([flickerEnded, light] { return *flickerEnded || !light.IsAlive(); });
+    co_await flickerDone;
     FlashLight* l = light.Get();
     if (!l) co_return;
     l->OnPowerOff.Remove(offToken);
