@@ -195,17 +195,25 @@ void Runtime::RunStarts() {
     pendingStart_ = std::move(keep);
 }
 
-void Runtime::RunList(DispatchList& list, int hook) {
+namespace {
+// One loop per hook, so the call in the hot loop is a plain virtual call.
+template <void (Behaviour::*Hook)()>
+void RunHook(std::vector<Behaviour*>& items, std::vector<std::uint8_t>& runnable, std::string_view what) {
     // Components added during the pass wait for the next frame (they have not started).
-    const std::size_t n = list.items.size();
+    const std::size_t n = items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!list.runnable[i]) continue;
-        Behaviour* b = list.items[i];
-        switch (hook) {
-            case kUpdate: Guarded(b, "Update", [b] { b->Update(); }); break;
-            case kLateUpdate: Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); break;
-            case kFixedUpdate: Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); break;
-        }
+        if (!runnable[i]) continue;
+        Behaviour* b = items[i];
+        Guarded(b, what, [b] { (b->*Hook)(); });
+    }
+}
+}  // namespace
+
+void Runtime::RunList(DispatchList& list, int hook) {
+    switch (hook) {
+        case kUpdate: RunHook<&Behaviour::Update>(list.items, list.runnable, "Update"); break;
+        case kLateUpdate: RunHook<&Behaviour::LateUpdate>(list.items, list.runnable, "LateUpdate"); break;
+        case kFixedUpdate: RunHook<&Behaviour::FixedUpdate>(list.items, list.runnable, "FixedUpdate"); break;
     }
 }
 
