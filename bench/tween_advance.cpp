@@ -24,7 +24,7 @@ void BM_TweenAdvanceFloats(benchmark::State& state) {
     std::vector<float> values(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         float* v = &values[i];
-        DOTween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.0001f * static_cast<float>(i))
+        Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.0001f * static_cast<float>(i))
             .SetLoops(-1, LoopType::Yoyo);
     }
     runtime.Tick(0.016f);  // every tween has started
@@ -53,7 +53,7 @@ BENCHMARK(BM_TweenAdvanceTransforms)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // An empty frame, for the runtime's own share of the numbers above.
 void BM_TweenEmptyFrame(benchmark::State& state) {
     Runtime runtime(QuietOptions());
-    DOTween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).SetLoops(-1);
+    Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).SetLoops(-1);
     for (auto _ : state) runtime.Tick(0.016f);
 }
 BENCHMARK(BM_TweenEmptyFrame)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,7 @@ namespace engine {
 TweenHandle DOFade(AudioSource& target, float endVolume, float duration) {
     // The getter and setter hold a Ref: a stale call reads as silence rather than crashing.
     Ref<AudioSource> ref(target);
-    return DOTween::To([ref] { return ref ? ref.Get()->volume() : 0.0f; },
+    return Tween::To([ref] { return ref ? ref.Get()->volume() : 0.0f; },
                        [ref](float v) {
                            if (AudioSource* s = ref.Get()) s->volume(v);
                        },

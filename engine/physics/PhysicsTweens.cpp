@@ -7,7 +7,7 @@ namespace engine {
 
 TweenHandle DOHeight(CharacterController& controller, float endHeight, float duration) {
     Ref<CharacterController> target(controller);
-    return DOTween::To([target] { return target ? target->height() : 0.0f; },
+    return Tween::To([target] { return target ? target->height() : 0.0f; },
                        [target](float h) {
                            if (CharacterController* c = target.Get()) c->height(h);
                        },

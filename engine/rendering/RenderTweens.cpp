@@ -10,12 +10,12 @@ namespace {
 // Keeps whatever owns the material (nothing, or a shared_ptr) alive in the tween's callbacks.
 template <typename Holder>
 TweenHandle ColorTween(Material& m, Holder holder, const Color& endValue, const std::string& property, float duration) {
-    return DOTween::To([&m, holder, property] { return m.GetColor(property); },
+    return Tween::To([&m, holder, property] { return m.GetColor(property); },
                        [&m, holder, property](Color c) { m.SetColor(property, c); }, endValue, duration);
 }
 template <typename Holder>
 TweenHandle AlphaTween(Material& m, Holder holder, float endAlpha, const std::string& property, float duration) {
-    return DOTween::To([&m, holder, property] { return m.GetColor(property).a; },
+    return Tween::To([&m, holder, property] { return m.GetColor(property).a; },
                        [&m, holder, property](float a) { m.SetColor(property, m.GetColor(property).WithAlpha(a)); },
                        endAlpha, duration);
 }
@@ -48,7 +48,7 @@ TweenHandle DOFade(std::shared_ptr<Material> material, float endAlpha, float dur
 TweenHandle DOIntensity(Light& light, float endValue, float duration) {
     Ref<Light> ref(light);
     // Bound to the light, so the tween dies with it and the getter never reads a dead one.
-    return DOTween::To([ref] { return ref->intensity(); }, [ref](float v) { ref->intensity(v); }, endValue, duration)
+    return Tween::To([ref] { return ref->intensity(); }, [ref](float v) { ref->intensity(v); }, endValue, duration)
         .SetTarget(light);
 }
 

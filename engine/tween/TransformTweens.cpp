@@ -1,5 +1,5 @@
 // Tweens of a transform's pose. Each is bound to the transform, so it dies
-// silently with its object and DOTween::Kill(transform) finds it.
+// silently with its object and Tween::Kill(transform) finds it.
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenService.h"

@@ -183,58 +183,58 @@ Sequence& Sequence::PrependInterval(float seconds) {
 namespace {
 template <typename T>
 TweenHandle MakeTween(std::function<T()> getter, std::function<void(T)> setter, const T& endValue, float duration) {
-    TweenService* s = TweenService::Require("DOTween.To");
+    TweenService* s = TweenService::Require("Tween.To");
     if (!s) return TweenHandle{};
     return TweenHandle(s->Create<T>(std::move(getter), std::move(setter), endValue, duration));
 }
 }  // namespace
 
-TweenHandle DOTween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+TweenHandle Tween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                         float duration) {
     return MakeTween<float>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-TweenHandle DOTween::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
+TweenHandle Tween::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                         float duration) {
     return MakeTween<Vector2>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-TweenHandle DOTween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+TweenHandle Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
                         float duration) {
     return MakeTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-TweenHandle DOTween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
+TweenHandle Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
                         float duration) {
     return MakeTween<Color>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-TweenHandle DOTween::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+TweenHandle Tween::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
                         Quaternion endValue, float duration) {
     return MakeTween<Quaternion>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Sequence DOTween::MakeSequence() {
-    TweenService* s = TweenService::Require("DOTween.MakeSequence");
+Sequence Tween::MakeSequence() {
+    TweenService* s = TweenService::Require("Tween.MakeSequence");
     return s ? Sequence(s->CreateSequence()) : Sequence{};
 }
 
-int DOTween::Kill(const Object& target, bool complete) {
+int Tween::Kill(const Object& target, bool complete) {
     TweenService* s = TweenService::Current();
     return s ? s->KillTarget(target, complete) : 0;
 }
 
-int DOTween::KillAll(bool complete) {
+int Tween::KillAll(bool complete) {
     TweenService* s = TweenService::Current();
     return s ? s->KillAll(complete) : 0;
 }
 
-bool DOTween::IsTweening(const Object& target) {
+bool Tween::IsTweening(const Object& target) {
     TweenService* s = TweenService::Current();
     return s && s->IsTweening(target);
 }
 
-int DOTween::TotalActiveTweens() {
+int Tween::TotalActiveTweens() {
     TweenService* s = TweenService::Current();
     return s ? s->ActiveCount() : 0;
 }

@@ -4,7 +4,7 @@
 // callbacks run through the fault-isolating dispatcher; a tween bound to a
 // target object dies silently when that object is destroyed.
 //
-//   DOTween::To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.5f)
+//   Tween::To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.5f)
 //       .SetTarget(*this)
 //       .OnComplete([this] { Stop(); });
 
@@ -59,7 +59,7 @@ public:
     TweenHandle& SetDelay(float seconds);
     /// true: advance on real time, ignoring the time scale.
     TweenHandle& SetUpdate(bool independentUpdate);
-    /// Binds the tween to an object: it dies silently with it, and DOTween::Kill(target) finds it.
+    /// Binds the tween to an object: it dies silently with it, and Tween::Kill(target) finds it.
     TweenHandle& SetTarget(Object& target);
     TweenHandle& OnUpdate(std::function<void()> callback);
     TweenHandle& OnComplete(std::function<void()> callback);
@@ -100,7 +100,7 @@ public:
     Sequence& PrependInterval(float seconds);
 };
 
-class DOTween {
+class Tween {
 public:
     static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                           float duration);

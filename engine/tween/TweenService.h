@@ -158,11 +158,11 @@ template <typename T>
 std::uint64_t TweenService::Create(std::function<T()> getter, std::function<void(T)> setter, const T& endValue,
                                    float duration, std::function<T()> resolveEnd) {
     if (!getter || !setter) {
-        Log::Error("DOTween.To: the getter or the setter is empty; no tween was made");
+        Log::Error("Tween.To: the getter or the setter is empty; no tween was made");
         return 0;
     }
     if (!(duration >= 0)) {
-        Log::Warning("DOTween.To: the duration is negative or not a number; the tween takes 0 seconds");
+        Log::Warning("Tween.To: the duration is negative or not a number; the tween takes 0 seconds");
         duration = 0;
     }
     TweenRecord& r = NewRecord();

@@ -12,7 +12,7 @@ namespace engine {
 
 TweenHandle DOFade(Graphic& target, float endAlpha, float duration) {
     Ref<Graphic> ref(target);
-    return DOTween::To([ref] { return ref ? ref.Get()->color().a : 0.0f; },
+    return Tween::To([ref] { return ref ? ref.Get()->color().a : 0.0f; },
                        [ref](float a) {
                            if (Graphic* g = ref.Get()) g->color(g->color().WithAlpha(a));
                        },
@@ -22,7 +22,7 @@ TweenHandle DOFade(Graphic& target, float endAlpha, float duration) {
 
 TweenHandle DOColor(Graphic& target, const Color& endValue, float duration) {
     Ref<Graphic> ref(target);
-    return DOTween::To([ref] { return ref ? ref.Get()->color() : Color{}; },
+    return Tween::To([ref] { return ref ? ref.Get()->color() : Color{}; },
                        [ref](Color c) {
                            if (Graphic* g = ref.Get()) g->color(c);
                        },
@@ -32,7 +32,7 @@ TweenHandle DOColor(Graphic& target, const Color& endValue, float duration) {
 
 TweenHandle DOAnchorPos(RectTransform& target, const Vector2& endValue, float duration, bool snapping) {
     Ref<RectTransform> ref(target);
-    return DOTween::To([ref] { return ref ? ref.Get()->anchoredPosition() : Vector2(0); },
+    return Tween::To([ref] { return ref ? ref.Get()->anchoredPosition() : Vector2(0); },
                        [ref, snapping](Vector2 v) {
                            if (RectTransform* rt = ref.Get()) rt->anchoredPosition(snapping ? glm::round(v) : v);
                        },
@@ -42,7 +42,7 @@ TweenHandle DOAnchorPos(RectTransform& target, const Vector2& endValue, float du
 
 TweenHandle DOValue(Slider& target, float endValue, float duration) {
     Ref<Slider> ref(target);
-    return DOTween::To([ref] { return ref ? ref.Get()->value() : 0.0f; },
+    return Tween::To([ref] { return ref ? ref.Get()->value() : 0.0f; },
                        [ref](float v) {
                            if (Slider* s = ref.Get()) s->value(v);
                        },

@@ -9,7 +9,7 @@ MusicSoundHandler::~MusicSoundHandler() { volumeTween.Kill(false); }
 
 void MusicSoundHandler::FadeTo(float volume, float rollDuration) {
     volumeTween.Kill(false);
-    volumeTween = engine::DOTween::To([this] { return Volume; }, [this](float v) { Volume = v; }, volume, rollDuration);
+    volumeTween = engine::Tween::To([this] { return Volume; }, [this](float v) { Volume = v; }, volume, rollDuration);
 }
 
 void MusicSoundHandler::SetMusic(std::shared_ptr<engine::AudioClip> clip, float volume, float rollDuration) {

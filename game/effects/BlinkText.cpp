@@ -25,7 +25,7 @@ void BlinkText::Blink() {
     }
     if (blinkNumber <= 0) return;  // a loop count of 0 or less would mean once or forever to the tween library
     togglesLeft_ = blinkNumber;
-    blinkSeq = engine::DOTween::MakeSequence();
+    blinkSeq = engine::Tween::MakeSequence();
     blinkSeq.AppendInterval(blinkTime);
     blinkSeq.SetLoops(blinkNumber, engine::LoopType::Restart);
     blinkSeq.OnStepComplete([this] { Toggle(); });

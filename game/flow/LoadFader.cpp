@@ -28,7 +28,7 @@ void LoadFader::Fade(bool fadedOutAtStart, float endValue) {
     tween_.Kill(false);
     if (!loadImage)
         engine::Log::Error("LoadFader on '" + name() + "': no loadImage is set; the fade runs without an overlay");
-    tween_ = engine::DOTween::To([this] { return alpha_; }, [this](float v) { alpha_ = v; }, endValue, fadeDuration)
+    tween_ = engine::Tween::To([this] { return alpha_; }, [this](float v) { alpha_ = v; }, endValue, fadeDuration)
                  .SetTarget(*this)
                  .OnUpdate([this] { ApplyAlpha(); })
                  .OnComplete([this] { isFadedOut_ = !isFadedOut_; });

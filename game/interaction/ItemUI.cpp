@@ -142,7 +142,7 @@ void ItemUI::ShowUI() {
         q->Draw(true);
     }
     alphaTween_.Kill();
-    alphaTween_ = engine::DOTween::To([this] { return alpha; }, [this](float v) { alpha = v; }, 1.0f, textFadeDuration)
+    alphaTween_ = engine::Tween::To([this] { return alpha; }, [this](float v) { alpha = v; }, 1.0f, textFadeDuration)
                       .SetTarget(*this)
                       .OnUpdate(Later(&ItemUI::SetAlphaValues));
     if (CameraQuad* q = quad.Get()) q->dist = item->AABB.x + (item->AABB.z + item->distanceFromCamera) + 0.1f;

@@ -11,7 +11,7 @@ ENGINE_MESSAGES(HeartBeatBehavior) { m.Op("Kill", &HeartBeatBehavior::Kill); }
 void HeartBeatBehavior::Kill() {
     wasKilled_ = true;
     killTween_.Kill(false);
-    killTween_ = engine::DOTween::To([this] { return panicLevel; }, [this](float v) { panicLevel = v; }, 0.0f, killDur)
+    killTween_ = engine::Tween::To([this] { return panicLevel; }, [this](float v) { panicLevel = v; }, 0.0f, killDur)
                      .SetTarget(*this)
                      .OnComplete([this] { stoppedBeating_ = true; });
 }

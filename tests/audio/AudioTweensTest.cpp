@@ -13,7 +13,7 @@ TEST_F(AudioTweensTest, DOFadeMovesTheVolumeAndIsBoundToTheSource) {
     TweenHandle fade = DOFade(src, 0, 1).SetEase(Ease::Linear);
     Ticks(8, kFrame);
     EXPECT_NEAR(src.volume(), 0.5f, 1e-4f);
-    EXPECT_TRUE(DOTween::IsTweening(src));
+    EXPECT_TRUE(Tween::IsTweening(src));
     Ticks(9, kFrame);
     EXPECT_FLOAT_EQ(src.volume(), 0);
     EXPECT_FALSE(fade.IsActive());

@@ -46,11 +46,11 @@ TEST_F(RenderTweensTest, IntensityTweenIsBoundToTheLight) {
 
     DOIntensity(light, 3.0f, 1.0f);
     Ticks(10);
-    EXPECT_TRUE(DOTween::IsTweening(light));
+    EXPECT_TRUE(Tween::IsTweening(light));
     DestroyImmediate(light.gameObject());
     Ticks(10);
     EXPECT_EQ(Errors(), 0);
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ protected:
     std::vector<std::string> events;
 
     TweenHandle TweenA(float end, float duration) {
-        return DOTween::To([this] { return a; }, [this](float v) { a = v; }, end, duration).SetEase(Ease::Linear);
+        return Tween::To([this] { return a; }, [this](float v) { a = v; }, end, duration).SetEase(Ease::Linear);
     }
     TweenHandle TweenB(float end, float duration) {
-        return DOTween::To([this] { return b; }, [this](float v) { b = v; }, end, duration).SetEase(Ease::Linear);
+        return Tween::To([this] { return b; }, [this](float v) { b = v; }, end, duration).SetEase(Ease::Linear);
     }
     std::function<void()> Note(std::string what) {
         return [this, what] { events.push_back(what); };
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(SequenceTest, AppendedTweensPlayInTurnEachFromWhereThePreviousLeft) {
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f)).AppendInterval(0.1f).Append(TweenA(3, 0.2f)).AppendCallback(Note("end"));
     s.OnComplete(Note("complete"));
     EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
@@ -47,7 +47,7 @@ TEST_F(SequenceTest, AppendedTweensPlayInTurnEachFromWhereThePreviousLeft) {
 }
 
 TEST_F(SequenceTest, JoinInsertAndPrependPlaceTweensOnTheTimeline) {
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f)).Join(TweenB(2, 0.4f));  // both from 0
     s.Insert(0.6f, TweenA(0, 0.2f));
     s.InsertCallback(0.1f, Note("at 0.1"));
@@ -73,7 +73,7 @@ TEST_F(SequenceTest, BlinkIntervalLoopsToggleOnEveryStep) {
         SCOPED_TRACE(blinks);
         bool shown = true;
         int toggles = 0;
-        auto s = DOTween::MakeSequence();
+        auto s = Tween::MakeSequence();
         s.AppendInterval(0.1f).SetLoops(blinks);
         s.OnStepComplete([&] {
             shown = !shown;
@@ -91,7 +91,7 @@ TEST_F(SequenceTest, BlinkIntervalLoopsToggleOnEveryStep) {
 }
 
 TEST_F(SequenceTest, RestartLoopsReplayTheTimelineFromTheStartValues) {
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f)).Append(TweenA(2, 0.2f)).InsertCallback(0.1f, Note("cb")).AppendCallback(Note("end"));
     s.SetLoops(3, LoopType::Restart);
     s.OnStepComplete(Note("step"));
@@ -108,7 +108,7 @@ TEST_F(SequenceTest, RestartLoopsReplayTheTimelineFromTheStartValues) {
 }
 
 TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackward) {
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f)).Append(TweenB(1, 0.2f)).InsertCallback(0.1f, Note("cb"));
     s.SetLoops(2, LoopType::Yoyo);
     Ticks(20);
@@ -129,7 +129,7 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackward) {
 TEST_F(SequenceTest, NestedTweensBelongToTheSequence) {
     auto child = TweenA(1, 0.2f);
     child.OnComplete(Note("child complete")).OnKill(Note("child kill"));
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(child).AppendInterval(0.5f).SetDelay(0.1f);
     Ticks(5);  // the sequence waits; its child is not advanced on its own
     EXPECT_EQ(a, 0.0f);
@@ -138,7 +138,7 @@ TEST_F(SequenceTest, NestedTweensBelongToTheSequence) {
     EXPECT_EQ(events, (std::vector<std::string>{"child complete"}));
     EXPECT_TRUE(child.IsActive());  // it lives as long as its sequence
 
-    auto s2 = DOTween::MakeSequence();
+    auto s2 = Tween::MakeSequence();
     auto c2 = TweenB(1, 1);
     c2.OnKill(Note("c2 kill"));
     s2.Append(c2);
@@ -152,7 +152,7 @@ TEST_F(SequenceTest, NestedTweensBelongToTheSequence) {
 }
 
 TEST_F(SequenceTest, CompleteJumpsEveryChildToItsEndWithoutInnerCallbacks) {
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f)).AppendCallback(Note("cb")).Append(TweenB(5, 0.2f));
     s.OnComplete(Note("complete")).OnKill(Note("kill"));
     Tick();
@@ -160,11 +160,11 @@ TEST_F(SequenceTest, CompleteJumpsEveryChildToItsEndWithoutInnerCallbacks) {
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 5.0f);
     EXPECT_EQ(events, (std::vector<std::string>{"complete", "kill"}));
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
 TEST_F(SequenceTest, CallbacksInsideMayKillTheSequence) {
-    Sequence s = DOTween::MakeSequence();
+    Sequence s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f)).AppendCallback([&] { s.Kill(); }).Append(TweenB(1, 0.2f));
     Ticks(20);
     EXPECT_FALSE(s.IsActive());
@@ -175,7 +175,7 @@ TEST_F(SequenceTest, CallbacksInsideMayKillTheSequence) {
 
 TEST_F(SequenceTest, ANestedTweenWhoseTargetDiesIsSkipped) {
     auto& obj = Make("Bulb");
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f).SetTarget(obj)).Join(TweenB(1, 0.2f));
     Ticks(5);
     DestroyImmediate(obj);
@@ -186,9 +186,9 @@ TEST_F(SequenceTest, ANestedTweenWhoseTargetDiesIsSkipped) {
 }
 
 TEST_F(SequenceTest, ASequenceInsideASequence) {
-    auto inner = DOTween::MakeSequence();
+    auto inner = Tween::MakeSequence();
     inner.Append(TweenA(1, 0.1f)).AppendCallback(Note("inner")).SetLoops(2, LoopType::Restart);
-    auto outer = DOTween::MakeSequence();
+    auto outer = Tween::MakeSequence();
     outer.Append(inner).Append(TweenB(1, 0.1f)).SetLoops(2, LoopType::Restart);
     EXPECT_FLOAT_EQ(outer.Duration(), 0.6f);
     Ticks(12);  // 0.24 s: inner done twice, b under way
@@ -204,7 +204,7 @@ TEST_F(SequenceTest, ASequenceInsideASequence) {
 }
 
 TEST_F(SequenceTest, MisuseIsRefusedWithAReason) {
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.Append(TweenA(1, 0.2f));
     Tick();
     s.Append(TweenB(1, 0.2f));
@@ -212,7 +212,7 @@ TEST_F(SequenceTest, MisuseIsRefusedWithAReason) {
 
     auto playing = TweenB(1, 0.2f);
     Tick();
-    auto s2 = DOTween::MakeSequence();
+    auto s2 = Tween::MakeSequence();
     s2.Append(playing);
     EXPECT_TRUE(log().Contains("has already started playing on its own", LogType::Error));
     s2.Append(s2);
@@ -227,7 +227,7 @@ TEST_F(SequenceTest, MisuseIsRefusedWithAReason) {
 }
 
 TEST_F(SequenceTest, ACallbackOnlySequenceRunsAtItsFirstUpdate) {
-    auto s = DOTween::MakeSequence();
+    auto s = Tween::MakeSequence();
     s.AppendCallback(Note("now")).SetLoops(3);
     EXPECT_TRUE(events.empty());
     Tick();

@@ -80,7 +80,7 @@ TEST_F(TransformTweenTest, BoundToTheTransformDiesWithItsObject) {
     auto h = DOMove(obj.transform(), Vector3(0, 5, 0), 1).OnComplete([&] { called = true; }).OnKill([&] {
         called = true;
     });
-    EXPECT_TRUE(DOTween::IsTweening(obj.transform()));
+    EXPECT_TRUE(Tween::IsTweening(obj.transform()));
     Ticks(5);
     Destroy(obj);
     Ticks(60);
@@ -90,7 +90,7 @@ TEST_F(TransformTweenTest, BoundToTheTransformDiesWithItsObject) {
 
     auto& other = Make("Other");
     auto h2 = DOMove(other.transform(), Vector3(0, 5, 0), 1);
-    EXPECT_EQ(DOTween::Kill(other.transform(), true), 1);
+    EXPECT_EQ(Tween::Kill(other.transform(), true), 1);
     ExpectNear(other.transform().position(), Vector3(0, 5, 0));
     EXPECT_FALSE(h2.IsActive());
 }

@@ -20,7 +20,7 @@ protected:
     std::vector<std::string> events;
 
     TweenHandle Fade(float end, float duration) {
-        return DOTween::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
+        return Tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     // Records completion, step and kill callbacks in order.
     TweenHandle Recorded(TweenHandle h, const std::string& name = "") {
@@ -143,8 +143,8 @@ TEST_F(TweenTest, EndlessLoopsCompleteOnlyWhenAskedAtTheEndOfTheCurrentCycle) {
 
 TEST_F(TweenTest, GameTimeStandsStillAtTimeScaleZeroRealTimeGoesOn) {
     float game = 0, real = 0;
-    DOTween::To([&] { return game; }, [&](float v) { game = v; }, 1, 1).SetEase(Ease::Linear);
-    DOTween::To([&] { return real; }, [&](float v) { real = v; }, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
+    Tween::To([&] { return game; }, [&](float v) { game = v; }, 1, 1).SetEase(Ease::Linear);
+    Tween::To([&] { return real; }, [&](float v) { real = v; }, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
     Ticks(10);
     Time::timeScale(0);
     Ticks(10);
@@ -178,7 +178,7 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesSilently) {
     EXPECT_FALSE(h.IsActive());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(Errors(), 0);
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, KillByTargetStopsEveryTweenBoundToItAndNoOther) {
@@ -186,17 +186,17 @@ TEST_F(TweenTest, KillByTargetStopsEveryTweenBoundToItAndNoOther) {
     auto& b = Make("B");
     float other = 0;
     auto h1 = Recorded(Fade(1, 1).SetTarget(a), "1");
-    auto h2 = Recorded(DOTween::To([] { return 0.0f; }, [](float) {}, 1, 1).SetTarget(a), "2");
-    auto h3 = DOTween::To([&] { return other; }, [&](float v) { other = v; }, 1, 1).SetTarget(b);
+    auto h2 = Recorded(Tween::To([] { return 0.0f; }, [](float) {}, 1, 1).SetTarget(a), "2");
+    auto h3 = Tween::To([&] { return other; }, [&](float v) { other = v; }, 1, 1).SetTarget(b);
     Ticks(10);
-    EXPECT_TRUE(DOTween::IsTweening(a));
-    EXPECT_EQ(DOTween::Kill(a), 2);
-    EXPECT_FALSE(DOTween::IsTweening(a));
+    EXPECT_TRUE(Tween::IsTweening(a));
+    EXPECT_EQ(Tween::Kill(a), 2);
+    EXPECT_FALSE(Tween::IsTweening(a));
     EXPECT_FALSE(h1.IsActive());
     EXPECT_FALSE(h2.IsActive());
     EXPECT_TRUE(h3.IsActive());
     EXPECT_EQ(events, (std::vector<std::string>{"1kill", "2kill"}));
-    EXPECT_EQ(DOTween::Kill(b, true), 1);
+    EXPECT_EQ(Tween::Kill(b, true), 1);
     EXPECT_EQ(other, 1.0f);
 }
 
@@ -206,7 +206,7 @@ TEST_F(TweenTest, ANewFadeOnTheSameValueTakesOverFromWhereTheOldOneStopped) {
     Fade(1, 1).SetTarget(fader).OnComplete([&] { oldCompleted = true; });
     Ticks(25);
     const float reached = value;
-    DOTween::Kill(fader);
+    Tween::Kill(fader);
     auto h = Fade(0, 1).SetTarget(fader).SetEase(Ease::Linear);
     EXPECT_EQ(value, reached);
     Ticks(25);
@@ -224,7 +224,7 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheTweensGoOn) {
         ++updates;
         throw std::runtime_error("broken fade");
     });
-    DOTween::To([&] { return second; }, [&](float v) { second = v; }, 1, 0.1f);
+    Tween::To([&] { return second; }, [&](float v) { second = v; }, 1, 0.1f);
     Ticks(5);
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(second, 1.0f);
@@ -237,7 +237,7 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheTweensGoOn) {
 TEST_F(TweenTest, AThrowingSetterIsLoggedOnceAndEndsItsTween) {
     auto& obj = Make("Gone");
     Ref<SceneObject> ref(obj);
-    auto h = DOTween::To([] { return 0.0f; }, [ref](float) { ref->SetActive(true); }, 1, 1);
+    auto h = Tween::To([] { return 0.0f; }, [ref](float) { ref->SetActive(true); }, 1, 1);
     DestroyImmediate(obj);
     Ticks(5);
     EXPECT_FALSE(h.IsActive());
@@ -269,7 +269,7 @@ TEST_F(TweenTest, CallbacksMayKillThemselvesCompleteThemselvesAndMakeTweens) {
     float made = 5;
     TweenHandle child;
     Fade(0, 0.02f).OnComplete([&] {
-        child = DOTween::To([&] { return made; }, [&](float v) { made = v; }, 10, 0.2f).SetEase(Ease::Linear);
+        child = Tween::To([&] { return made; }, [&](float v) { made = v; }, 10, 0.2f).SetEase(Ease::Linear);
     });
     Tick();
     EXPECT_TRUE(child.IsActive());
@@ -283,7 +283,7 @@ TEST_F(TweenTest, StaleHandlesNeverReachAReusedSlot) {
     old.Kill();
     Tick();  // the slot is freed
     float other = 0;
-    auto fresh = DOTween::To([&] { return other; }, [&](float v) { other = v; }, 1, 1);
+    auto fresh = Tween::To([&] { return other; }, [&](float v) { other = v; }, 1, 1);
     old.Kill();
     old.Complete();
     old.SetLoops(3).OnComplete([] { FAIL(); });
@@ -295,9 +295,9 @@ TEST_F(TweenTest, StaleHandlesNeverReachAReusedSlot) {
 }
 
 TEST_F(TweenTest, MisuseFailsSoftlyAndSaysWhy) {
-    auto h = DOTween::To([] { return 0.0f; }, {}, 1, 1);
+    auto h = Tween::To([] { return 0.0f; }, {}, 1, 1);
     EXPECT_FALSE(h.IsActive());
-    EXPECT_TRUE(log().Contains("DOTween.To: the getter or the setter is empty", LogType::Error));
+    EXPECT_TRUE(log().Contains("Tween.To: the getter or the setter is empty", LogType::Error));
 
     auto z = Fade(4, -1);  // a negative duration is 0: done at the first update
     EXPECT_TRUE(log().Contains("the duration is negative", LogType::Warning));
@@ -318,9 +318,9 @@ TEST_F(TweenTest, VectorColourAndRotationValuesInterpolate) {
     Vector3 v{0, 0, 0};
     Color c = Color::black();
     Quaternion q = kQuaternionIdentity;
-    DOTween::To([&] { return v; }, [&](Vector3 x) { v = x; }, Vector3(2, 4, 6), 1).SetEase(Ease::Linear);
-    DOTween::To([&] { return c; }, [&](Color x) { c = x; }, Color::white().WithAlpha(0), 1).SetEase(Ease::Linear);
-    DOTween::To([&] { return q; }, [&](Quaternion x) { q = x; }, Euler(0, 90, 0), 1).SetEase(Ease::Linear);
+    Tween::To([&] { return v; }, [&](Vector3 x) { v = x; }, Vector3(2, 4, 6), 1).SetEase(Ease::Linear);
+    Tween::To([&] { return c; }, [&](Color x) { c = x; }, Color::white().WithAlpha(0), 1).SetEase(Ease::Linear);
+    Tween::To([&] { return q; }, [&](Quaternion x) { q = x; }, Euler(0, 90, 0), 1).SetEase(Ease::Linear);
     Ticks(25);
     EXPECT_NEAR(v.y, 2.0f, 1e-3f);
     EXPECT_NEAR(c.r, 0.5f, 1e-3f);
@@ -329,16 +329,16 @@ TEST_F(TweenTest, VectorColourAndRotationValuesInterpolate) {
     Ticks(25);
     EXPECT_EQ(v, Vector3(2, 4, 6));
     EXPECT_NEAR(EulerAngles(q).y, 90.0f, 0.01f);
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, KillAllStopsEverything) {
     Fade(1, 1);
-    auto s = DOTween::MakeSequence();
-    s.Append(DOTween::To([] { return 0.0f; }, [](float) {}, 1, 1));
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 3);
-    EXPECT_EQ(DOTween::KillAll(), 2);  // the nested tween dies with its sequence
-    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    auto s = Tween::MakeSequence();
+    s.Append(Tween::To([] { return 0.0f; }, [](float) {}, 1, 1));
+    EXPECT_EQ(Tween::TotalActiveTweens(), 3);
+    EXPECT_EQ(Tween::KillAll(), 2);  // the nested tween dies with its sequence
+    EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
 TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
