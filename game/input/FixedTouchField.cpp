@@ -1,5 +1,7 @@
 #include "game/input/FixedTouchField.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -18,12 +20,16 @@ void FixedTouchField::Update() {
         TouchDist = engine::Vector2(0);
         return;
     }
-    // The pointer id is read as an index into the frame's touch list; when it is
-    // not one, the pad follows the mouse.
+    // The touch is found by its finger id, not by its place in the list: that place
+    // shifts as soon as another finger (the stick's thumb) lifts. A pointer that no
+    // touch carries (a mouse button) follows the mouse.
     const auto& touches = engine::Input::touches();
+    const auto touch = PointerId < 0 ? touches.end()
+                                     : std::find_if(touches.begin(), touches.end(),
+                                                    [&](const engine::Touch& t) { return t.fingerId == PointerId; });
     engine::Vector2 position;
-    if (PointerId >= 0 && PointerId < static_cast<std::int32_t>(touches.size())) {
-        position = touches[static_cast<std::size_t>(PointerId)].position;
+    if (touch != touches.end()) {
+        position = touch->position;
     } else {
         const engine::Vector3 mouse = engine::Input::mousePosition();
         position = engine::Vector2(mouse.x, mouse.y);

@@ -21,11 +21,11 @@ void TouchManager::Update() {
                 Forward(touch.fingerId, Phase::Move, touch.position);
                 break;
             case engine::TouchPhase::Ended:
+            case engine::TouchPhase::Canceled:  // the system took the finger: it will never lift
                 Forward(touch.fingerId, Phase::End, touch.position);
                 Release(touch.fingerId);
                 break;
             case engine::TouchPhase::Stationary:
-            case engine::TouchPhase::Canceled:  // the finger keeps its controls bound
                 break;
         }
     }

@@ -23,7 +23,7 @@ public:
 
     void Start() override;
     /// Walks the frame's touch list in order: binds on a touch-down, forwards
-    /// movement, forwards and releases on a lift. Resting and cancelled touches are ignored.
+    /// movement, forwards and releases on a lift or a cancel. Resting touches are ignored.
     void Update() override;
 
     /// Binds the free controls under a screen point to a finger, topmost first,

@@ -223,7 +223,7 @@ TEST_F(TouchTest, SwallowTouchDecidesWhetherTheControlBelowAlsoGetsTheFinger) {
     }
 }
 
-TEST_F(TouchTest, RestingAndCancelledFingersAreIgnoredAndGoneControlsSkipped) {
+TEST_F(TouchTest, RestingFingersAreIgnoredCancelledOnesLetGoAndGoneControlsAreSkipped) {
     auto& a = MakeControl("A", false);
     auto& b = MakeControl("B", false);
     auto& router = *Make("Router").AddComponent<TouchManager>();
@@ -232,15 +232,16 @@ TEST_F(TouchTest, RestingAndCancelledFingersAreIgnoredAndGoneControlsSkipped) {
     Down(0, {10, 10});
     log().Clear();
     Tick();  // resting
+    EXPECT_TRUE(Infos().empty());
+    EXPECT_TRUE(a.isActive());
+
+    // A cancel (the system took the finger) ends the touch for its controls as a lift does.
     input().TouchCancel(0);
     Tick();
-    EXPECT_TRUE(Infos().empty());
-    EXPECT_TRUE(a.isActive()) << "a cancelled finger keeps its controls bound";
-    EXPECT_EQ(router.dicJoyStick.count(0), 1u);
-
-    router.Release(0);
+    EXPECT_EQ(Infos(), (std::vector<std::string>{"OnTouchEnd By B", "OnTouchEnd By A"}));
     EXPECT_FALSE(a.isActive());
     EXPECT_FALSE(b.isActive());
+    EXPECT_TRUE(router.dicJoyStick.empty());
 
     // A bound control that is destroyed is skipped; the other still gets the finger.
     Down(2, {10, 10});
@@ -251,6 +252,29 @@ TEST_F(TouchTest, RestingAndCancelledFingersAreIgnoredAndGoneControlsSkipped) {
     EXPECT_EQ(Infos(), std::vector<std::string>{"OnTouchEnd By A"});
     EXPECT_FALSE(a.isActive());
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(TouchTest, ACancelledFingerFreesItsStickForTheNextFinger) {
+    auto& stick = MakeStick<MyJoyStick>("Left", {480, 540}, {960, 1080}, {200, 200});
+    int ends = 0;
+    MyJoyStick::OnJoystickMoveEnd->Add([&] { ++ends; });
+    Settle();
+    Down(0, {300, 300});
+    MoveTo(0, {300, 400});
+    ASSERT_EQ(MyJoyStick::GetMoveVec(), Vector2(0, 1));
+
+    input().TouchCancel(0);
+    Tick();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(MyJoyStick::GetMoveVec(), Vector2(0)) << "no deflection is left behind";
+    EXPECT_EQ(BaseAt(stick), Vector2(200, 200));
+    EXPECT_EQ(KnobOffset(stick), Vector2(0));
+    EXPECT_FALSE(stick.isActive());
+
+    Down(1, {600, 600});
+    MoveTo(1, {500, 600});
+    EXPECT_EQ(BaseAt(stick), Vector2(600, 600)) << "a new finger takes the stick";
+    EXPECT_EQ(MyJoyStick::GetMoveVec(), Vector2(-1, 0));
 }
 
 TEST_F(TouchTest, SwitchedOffSticksMoveNothingAndPublishNoDirection) {

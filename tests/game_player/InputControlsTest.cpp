@@ -114,18 +114,18 @@ TEST_F(LookPadTest, PublishesTheFingersMovementOverEachFrame) {
     EXPECT_EQ(FixedTouchField::TouchDist.get(), Vector2(0));
 }
 
-TEST_F(LookPadTest, FollowsTheMouseWhenThePointerIdIsNoTouchIndex) {
-    // Finger 5 is the only touch: its id is no index into a one-touch list.
+TEST_F(LookPadTest, FindsItsFingerByIdAndFollowsTheMouseWhenNoTouchHasIt) {
+    // Finger 5 is the only touch: found by its id, not by its place in the list.
     input().MouseMove({100, 100});
     Down(5, {500, 500});
     EXPECT_EQ(pad->PointerId, 5);
-    EXPECT_EQ(FixedTouchField::TouchDist.get(), Vector2(-400, -400)) << "from the press point to the mouse";
+    EXPECT_EQ(FixedTouchField::TouchDist.get(), Vector2(0));
     input().MouseMove({110, 100});
-    MoveTo(5, {900, 900});
-    EXPECT_EQ(FixedTouchField::TouchDist.get(), Vector2(10, 0)) << "the finger's own movement is not read";
+    MoveTo(5, {510, 480});
+    EXPECT_EQ(FixedTouchField::TouchDist.get(), Vector2(10, -20)) << "the mouse is not read";
     Up(5);
 
-    // A mouse press (pointer -1) follows the mouse as well.
+    // A mouse press (pointer -1) is no touch: the pad follows the mouse.
     input().MouseMove({700, 700});
     input().MouseButton(0, true);
     Tick();
@@ -152,6 +152,12 @@ TEST_F(LookPadTest, TheStickAndThePadFollowTheirOwnFingers) {
     EXPECT_EQ(Joystick::deltapos.get(), Vector2(0));
     EXPECT_TRUE(pad->Pressed) << "lifting the stick's finger leaves the pad held";
     EXPECT_EQ(KnobAt(stick), Vector2(300, 300));
+    // The pad's finger is now first in the list; the view still follows it, not the mouse.
+    for (Vector2 to : {Vector2(1230, 500), Vector2(1230, 500), Vector2(1200, 470)}) {
+        const Vector2 from = pad->PointerOld;
+        MoveTo(1, to);
+        EXPECT_EQ(FixedTouchField::TouchDist.get(), to - from) << to.x << "," << to.y;
+    }
 }
 
 class PanelTest : public StickTest {};
