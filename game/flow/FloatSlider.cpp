@@ -23,15 +23,14 @@ void FloatSlider::Start() {
 }
 
 void FloatSlider::OnSliderChanged(float val) {
-    if (settingValue_ || !floatObj) return;
-    floatObj->SetValue(val);
+    if (floatObj) floatObj->SetValue(val);
 }
 
 void FloatSlider::SetValue(float val) {
     if (!Ready("SetValue")) return;
-    settingValue_ = true;
+    // Moving the slider already writes the asset through OnSliderChanged; the asset is
+    // then written once more with val itself, so its subscribers hear of both.
     slider->value(val);
-    settingValue_ = false;
     floatObj->SetValue(val);
 }
 

@@ -21,7 +21,8 @@ public:
     /// Moves the slider to the asset's value, then follows the slider.
     void Start() override;
 
-    /// Moves the slider to val and stores val in the asset (which tells its subscribers once).
+    /// Moves the slider to val (which, if it moved, writes the asset as any move does),
+    /// then stores val in the asset: its subscribers are told twice.
     void SetValue(float val);
     /// Puts the asset back to its default; the slider stays where it is.
     void ResetValue();
@@ -29,8 +30,6 @@ public:
 private:
     void OnSliderChanged(float val);
     bool Ready(const char* operation) const;
-
-    bool settingValue_ = false;  // SetValue moves the slider itself; its own notification is not stored twice
 };
 
 }  // namespace game

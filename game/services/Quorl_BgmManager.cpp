@@ -58,11 +58,7 @@ void Quorl_BgmManager::BGM_Play() {
     engine::Log::Info("BGM 开启");
     engine::Settings::SetInt(BGM_TYPE, 1);
     engine::Settings::Save();
-    engine::AudioSource* source = Source("BGM_Play");
-    if (!source) return;
-    // Music switched back on goes on from where it was paused; music already playing is not restarted.
-    if (source->isPaused()) source->UnPause();
-    else if (!source->isPlaying()) source->Play();
+    if (engine::AudioSource* source = Source("BGM_Play")) source->Play();
 }
 
 void Quorl_BgmManager::BGM_Stop() {

@@ -41,7 +41,7 @@ public:
     /// Preparation when the component is added in the editor.
     void Reset();
 
-    /// Music on: stores 1 under BGM_TYPE and plays the source.
+    /// Music on: stores 1 under BGM_TYPE and plays the source from the start of its clip.
     void BGM_Play();
     /// Music off: stores 0 under BGM_TYPE and pauses the source.
     void BGM_Stop();

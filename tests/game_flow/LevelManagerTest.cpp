@@ -183,6 +183,29 @@ TEST_F(LevelManagerTest, ASceneThatCannotLoadKeepsTheCurrentLevel) {
     EXPECT_EQ(loadedEvents, 1);
 }
 
+TEST_F(LevelManagerTest, AFailedUnloadIsLoggedAndTheNewLevelStillTakesOver) {
+    LevelManager& m = Boot("Level0");
+    int loadedEvents = 0;
+    m.OnLevelLoaded.Add([&] { ++loadedEvents; });
+    SceneManager::UnloadSceneAsync("Level0");  // something else took the old level away first
+    Tick();
+    ASSERT_FALSE(Loaded("Level0"));
+
+    m.LoadNextLevel();
+    ASSERT_TRUE(Settle(m));
+    EXPECT_TRUE(log().Contains("LevelManager on 'LevelManager': scene 'Level0' could not be unloaded", LogType::Error));
+    EXPECT_EQ(InfoLines("finished"), std::vector<std::string>{"finished load"});
+    EXPECT_EQ(loadedEvents, 1);
+    EXPECT_EQ(m.currentSceneName(), "Level1");
+    EXPECT_EQ(m.currentLevel(), 1);
+
+    // Not retried: the next load unloads only the scene it replaces.
+    m.LoadNextLevel();
+    ASSERT_TRUE(Settle(m));
+    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"Level2"});
+    EXPECT_EQ(loadedEvents, 2);
+}
+
 TEST_F(LevelManagerTest, LoadNextLevelAtTheLastEntryLoadsNothing) {
     LevelManager& m = Boot("Level3");
     ASSERT_EQ(m.currentLevel(), 3);

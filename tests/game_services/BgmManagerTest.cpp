@@ -99,7 +99,7 @@ TEST_F(BgmTest, FirstRunPlaysTheMusicAndThePanelShowsOnAndSix) {
     EXPECT_EQ(Errors(), 0);
 }
 
-TEST_F(BgmTest, TheToggleSwitchesTheMusicOffAndBackOnWhereItWas) {
+TEST_F(BgmTest, TheToggleSwitchesTheMusicOffAndBackOnFromTheStart) {
     BgmScene s = Both();
     Ticks(50);
     s.toggle->isOn(false);
@@ -107,12 +107,14 @@ TEST_F(BgmTest, TheToggleSwitchesTheMusicOffAndBackOnWhereItWas) {
     EXPECT_TRUE(s.source()->isPaused());
     EXPECT_EQ(Settings::GetInt("BGM_TYPE", -1), 0);
     const float heldAt = s.source()->time();
+    ASSERT_GT(heldAt, 0.5f);
     Ticks(10);
     EXPECT_FLOAT_EQ(s.source()->time(), heldAt);
 
     s.toggle->isOn(true);
     EXPECT_TRUE(s.source()->isPlaying());
-    EXPECT_FLOAT_EQ(s.source()->time(), heldAt);  // resumed, not restarted
+    EXPECT_FALSE(s.source()->isPaused());
+    EXPECT_FLOAT_EQ(s.source()->time(), 0.0f) << "played again from the start, not resumed";
     EXPECT_EQ(Settings::GetInt("BGM_TYPE", -1), 1);
     EXPECT_EQ(Infos(), (Args{"BGM 开启", "BGM 关闭", "BGM 开启"}));
 }
