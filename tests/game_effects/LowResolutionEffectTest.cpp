@@ -58,12 +58,22 @@ TEST_F(LowResolutionEffectTest, DefaultsOnAFullHdScreenDrawFourPixelBlocksThroug
     EXPECT_EQ(Errors(), 0);
 }
 
-TEST_F(LowResolutionEffectTest, TheLongSideFollowsTheScreenProportions) {
+TEST_F(LowResolutionEffectTest, TheLongSideFollowsTheScreenProportionsToTheNearestPixel) {
     struct Case {
         int screenW, screenH, wantW, wantH;
     };
-    for (auto [sw, sh, wantW, wantH] : {Case{1920, 1080, 480, 270}, Case{2400, 1080, 600, 270},
-                                        Case{1000, 1000, 270, 270}, Case{1080, 1920, 480, 853}}) {
+    for (auto [sw, sh, wantW, wantH] : {
+             Case{1920, 1080, 480, 270},
+             Case{2400, 1080, 600, 270},
+             Case{1000, 1000, 270, 270},
+             Case{2436, 1125, 585, 270},   // 584.64: tall phones round up
+             Case{2868, 1320, 587, 270},   // 586.64
+             Case{2532, 1170, 584, 270},   // 584.31: and down
+             Case{1334, 750, 480, 270},    // 480.24
+             Case{1922, 1080, 481, 270},   // 480.5: a half rounds up, not to even
+             Case{1080, 1920, 480, 853},   // turned: the height follows, 853.33
+             Case{1170, 2532, 480, 1039},  // 1038.77
+         }) {
         Screen::SetResolution(sw, sh);
         LowResolutionEffect& e = MakeEffect();
         Tick();

@@ -184,6 +184,24 @@ TEST_F(SlideTest, LeavingASlideTapersThenSnapsToZero) {
     EXPECT_EQ(pm.currentState(), MoveState::walking);
 }
 
+TEST_F(SlideTest, OffTheEndOfASlideTheFallReplacesTheDownhillSpeed) {
+    PlayerMovement& pm = OnRamp(30, "slide");
+    Ticks(60);
+    ASSERT_LT(pm.slideVelocity().y, -1) << "sliding downhill has a vertical part";
+    engine::DestroyImmediate(&ramp->gameObject());  // the slide ends over nothing
+    Tick();  // the controller learns it left the ground
+    for (float dt : {0.02f, 0.05f, 0.01f, 0.02f, 0.03f}) {
+        ASSERT_FALSE(pm.controller->isGrounded());
+        const Vector3 before = Pos(pm);
+        Tick(dt);
+        ASSERT_LT(pm.slideVelocity().y, 0) << "the slide velocity still points downhill";
+        const Vector3 step = Pos(pm) - before;
+        EXPECT_NEAR(step.y, -pm.gravity * dt, 1e-4f) << dt << " s: gravity alone, not added to the slide's descent";
+        EXPECT_NEAR(step.x, pm.slideVelocity().x * dt, 1e-4f) << dt;
+        EXPECT_NEAR(step.z, pm.slideVelocity().z * dt, 1e-4f) << dt << " s: the horizontal part is kept";
+    }
+}
+
 class CrawlTest : public MovementTest {};
 
 TEST_F(CrawlTest, EnteringACrawlAreaFadesTheWalkAndCrawlsAtOnce) {
