@@ -14,16 +14,19 @@ void PrintHelp() {
     std::puts(
         "usage: crawlspace [options]\n"
         "\n"
-        "Plays the demo game headless on its built-in content with a scripted input\n"
-        "track (stick drags, look-pad drags and button presses as real touches) and\n"
-        "prints a timeline of what happened, then a one-line summary.\n"
+        "Plays the game headless on its built-in content with its scripted track\n"
+        "(stick drags, look-pad drags, slider drags and button presses as real touches),\n"
+        "from the publisher's canvas to the end screen, and prints a timeline of what\n"
+        "happened, then a one-line summary.\n"
         "\n"
         "options:\n"
-        "  --frames N    stop after N frames at the latest (default 4000)\n"
+        "  --frames N    stop after N frames at the latest (default 20000)\n"
         "  --seed S      seed of the game's random generator (default 12345)\n"
         "  --delta D     seconds per frame (default 0.02)\n"
-        "  --trace       also print every host call and every log line\n"
+        "  --trace       also print every log line (host calls are always shown)\n"
         "  --wav PATH    write the game's sound to a WAV file\n"
+        "  --scene NAME  start in that scene (Level1 ... Level4) and play it to its exit\n"
+        "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)\n"
         "  --help        show this text");
 }
 
@@ -76,11 +79,19 @@ int main(int argc, char** argv) {
             options.trace = true;
         } else if (arg == "--wav") {
             options.wavPath = std::string(value(arg));
+        } else if (arg == "--scene") {
+            options.startScene = std::string(value(arg));
+            if (!content::IsScene(options.startScene)) {
+                std::fprintf(stderr, "crawlspace: no scene named '%s'\n", options.startScene.c_str());
+                return 2;
+            }
+        } else if (arg == "--settings") {
+            options.settingsPath = std::string(value(arg));
         } else {
             std::fprintf(stderr, "crawlspace: unknown option '%s' (try --help)\n", argv[i]);
             return 2;
         }
     }
     content::DemoResult result = content::RunDemo(options, &std::cout);
-    return result.reachedFinalLevel ? 0 : 1;
+    return result.reachedGoal && result.errors == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The demo game: its scenes, its scripted input track, and a runner that plays
-// it headless and keeps a timeline of what happened.
+// The headless runner: plays the game on its built-in track (content/Track.h)
+// and keeps a timeline of what happened, one line per meaningful event.
 
 #include <cstdint>
 #include <ostream>
@@ -9,44 +9,47 @@
 
 namespace content {
 
-/// Scene names of the demo, in build order.
-inline constexpr const char* kStartScene = "Start";
-inline constexpr const char* kLevel1 = "Level1";
-inline constexpr const char* kLevel2 = "Level2";
-
-/// Registers the demo's scenes with the current runtime.
-void RegisterScenes();
-
 struct DemoOptions {
-    int frames = 4000;           ///< Frames to run at most.
+    int frames = 20000;          ///< Frames to run at most.
     std::uint64_t seed = 12345;  ///< Seed of the runtime's generator.
     float delta = 0.02f;         ///< Seconds per frame.
-    bool trace = false;          ///< Print every host call and log line too.
+    bool trace = false;          ///< Print every log line too (host calls are always shown).
     std::string wavPath;         ///< Write the sound here when set.
+    /// Start in this scene and play only its part of the track, to its exit; empty: the whole game
+    /// from the framework's canvas.
+    std::string startScene;
+    /// The stored settings' file; empty: a fresh file of the run's own, removed at the end.
+    std::string settingsPath;
 };
 
 struct TimelineEntry {
-    double time = 0;
+    double time = 0;  ///< Real seconds since the start (game time stands while paused).
     int frame = 0;
     std::string what;
 };
 
 struct DemoResult {
     std::vector<TimelineEntry> timeline;
-    bool reachedFinalLevel = false;
+    bool reachedGoal = false;  ///< The end screen (whole game), or the next scene (one level).
+    std::vector<std::string> levelsReached;
+    int deaths = 0;
+    int relives = 0;
     int frames = 0;
     int errors = 0;
     int hostCalls = 0;
+    std::vector<std::string> errorLines;
     std::string summary;
 
     /// Whether some entry contains the text.
     bool Has(const std::string& text) const;
-    /// Index of the first entry containing the text, -1 if none.
-    int IndexOf(const std::string& text) const;
+    /// Index of the first entry at or after from containing the text, -1 if none.
+    int IndexOf(const std::string& text, int from = 0) const;
 };
 
-/// Plays the demo with its scripted input until the final level is reached and
-/// has settled, or the frame limit; writes the timeline to out when given.
+/// Whether the name is a scene the runner can start in.
+bool IsScene(const std::string& name);
+
+/// Plays the track until it is done or the frame limit; writes the timeline to out when given.
 DemoResult RunDemo(const DemoOptions& options, std::ostream* out);
 
 }  // namespace content
