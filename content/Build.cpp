@@ -1,7 +1,9 @@
 #include "content/Build.h"
 
 #include "content/Assets.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/MeshFilter.h"
@@ -115,6 +117,13 @@ Button& UIButton(const std::string& name, Transform* parent, const Vector2& anch
     return *button;
 }
 
+SceneObject& ScreenCamera() {
+    auto& o = SceneObject::Create("ScreenCamera");
+    o.AddComponent<Camera>();
+    o.AddComponent<AudioListener>();
+    return o;
+}
+
 SceneObject& ScreenCanvas(const std::string& name, int sortingOrder, const Color& backdrop) {
     auto& screen = CreateUIObject(name);
     screen.AddComponent<Canvas>()->sortingOrder(sortingOrder);
@@ -124,6 +133,7 @@ SceneObject& ScreenCanvas(const std::string& name, int sortingOrder, const Color
     auto* image = UIFull("Backdrop", &screen.transform()).AddComponent<Image>();
     image->color(backdrop);
     image->raycastTarget(false);
+    ScreenCamera();
     return screen;
 }
 

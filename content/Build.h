@@ -46,8 +46,10 @@ engine::Text& UILabel(const std::string& name, engine::Transform* parent, const 
 engine::Button& UIButton(const std::string& name, engine::Transform* parent, const engine::Vector2& anchor,
                          const engine::Vector2& anchoredPosition, const engine::Vector2& size, const std::string& label,
                          const engine::Color& color = engine::Color(0.15f, 0.15f, 0.15f, 0.85f));
+/// The camera of a scene without a player (the canvas, the title, the screens): what hears its music.
+engine::SceneObject& ScreenCamera();
 /// A screen's own canvas drawn over the interface root (sorting order), scaled from 1920 x 1080, with a
-/// backdrop of a colour that lets presses through.
+/// backdrop of a colour that lets presses through, and its screen camera.
 engine::SceneObject& ScreenCanvas(const std::string& name, int sortingOrder, const engine::Color& backdrop);
 /// A horizontal slider with its fill and handle.
 engine::Slider& UISlider(const std::string& name, engine::Transform* parent, const engine::Vector2& anchor,

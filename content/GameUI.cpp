@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/SettingsStore.h"
 #include "engine/audio/Audio.h"
+#include "game/audio/MusicSource.h"
 #include "game/core/GameUIManager.h"
 #include "game/core/SOReseter.h"
 #include "game/effects/BlinkText.h"
@@ -273,6 +274,14 @@ void BuildInterfaceRoot() {
     Transform* root = &ui.transform();
     auto* click = ui.AddComponent<game::UISound>();
     click->sound = a.uiClickSound;
+    // The one music channel plays here: it lives as long as the interface, from the title to the end.
+    auto* musicSource = ui.AddComponent<AudioSource>();
+    musicSource->loop(true);
+    musicSource->spatialBlend(0);
+    musicSource->playOnAwake(false);
+    auto* music = ui.AddComponent<game::MusicSource>();
+    music->handler = a.music;
+    music->source = Ref<AudioSource>(musicSource);
 
     BuildControls(root);
     BuildTutorialButton(root);

@@ -8,6 +8,8 @@
 #include "content/Build.h"
 #include "content/Scenes.h"
 #include "engine/audio/Audio.h"
+#include "game/audio/AudioBufferSizeHandler.h"
+#include "game/core/DontDestroy.h"
 #include "game/core/PersistentObject.h"
 #include "game/services/BadWordTest.h"
 #include "game/services/EmailManager.h"
@@ -119,6 +121,11 @@ void BuildServices() {
     music->_backGroundMusic = a.sounds.menuMusic;
     if (AudioSource* source = music->_aud.Get()) source->volume(0.5f);
 
+    // Diagnostics: the audio output's buffer, logged once, from an object that stays for the run.
+    auto& audio = SceneObject::Create("AudioDiagnostics", &bgm.transform());
+    audio.AddComponent<game::AudioBufferSizeHandler>();
+    audio.AddComponent<game::DontDestroy>();
+
     auto& filter = SceneObject::Create("BadWordTest");
     filter.AddComponent<game::BadWordTest>()->Reset();
 }
@@ -126,6 +133,7 @@ void BuildServices() {
 }  // namespace
 
 void BuildFrameworkCanvas(Scene) {
+    ScreenCamera();
     BuildServices();
     BuildCanvas();
     BuildPausePanels();
