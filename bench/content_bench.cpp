@@ -14,6 +14,7 @@
 #include "game/enemies/AgentWalkBehavior.h"
 #include "game/enemies/MonsterBehavior.h"
 #include "game/input/Joystick.h"
+#include "game/player/PlayerLifeHandler.h"
 #include "game/player/PlayerMovement.h"
 
 using namespace engine;
@@ -38,8 +39,10 @@ void BM_BusiestFrameEveryMonsterHunting(benchmark::State& state) {
         state.SkipWithError("no player");
         return;
     }
-    // The player stands in the ward, between the two monsters' paths.
-    player->transform().position({0, -2.95f, 70});
+    // The player stands at the ward's door, far from both monsters. It cannot die here: a kill would end the
+    // level (the measure is of the hunt, not of the death screen); a monster that strikes is set hunting again.
+    player->transform().position({0, -2.95f, 60});
+    if (auto* life = player->GetComponentInChildren<game::PlayerLifeHandler>()) DestroyImmediate(*life);
     struct Hunter {
         Ref<game::MonsterBehavior> monster;
         Vector3 home;
@@ -54,18 +57,21 @@ void BM_BusiestFrameEveryMonsterHunting(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         runtime.Tick(0.02f);
-        if (++frames == 100) {  // long before a monster can arrive: send them home and hunt again
+        if (++frames == 50) {  // a second of hunting, long before a monster can arrive: home again
             state.PauseTiming();
             for (auto& h : hunters)
-                if (auto* m = h.monster.Get(); m && m->agent) m->agent->Warp(h.home);
+                if (auto* m = h.monster.Get(); m && m->agent) {
+                    m->agent->Warp(h.home);
+                    if (!m->isActive) m->SetMonsterActive();
+                }
             frames = 0;
             state.ResumeTiming();
         }
     }
     state.counters["monsters"] = static_cast<double>(hunters.size());
-    int hunting = 0;
-    for (auto& h : hunters) hunting += h.monster && h.monster->isActive;
-    state.counters["hunting"] = hunting;
+    state.counters["deaths"] = SceneManager::GetSceneByName(content::kDeathScene).isLoaded();
+    for (auto& h : hunters)
+        if (auto* m = h.monster.Get()) state.counters[m->name() + "_hunting"] = m->isActive;
 }
 BENCHMARK(BM_BusiestFrameEveryMonsterHunting)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
