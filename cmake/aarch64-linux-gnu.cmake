@@ -8,4 +8,5 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # The target's libraries are found in /usr/lib/aarch64-linux-gnu (multiarch); headers are shared.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 find_program(_qemu NAMES qemu-aarch64 qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${_qemu};-L;/usr/aarch64-linux-gnu")
+# The arm64 C library and loader come with the multiarch packages (libc6:arm64), as on the target.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_qemu}")

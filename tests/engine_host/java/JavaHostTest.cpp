@@ -259,12 +259,6 @@ TEST_F(JavaHostTest, AnswersForUnknownObjectsOrUndeclaredMethodsAreLoggedAndDrop
 
 }  // namespace
 
-#if defined(__SANITIZE_THREAD__)
-// The VM synchronises with primitives of its own that ThreadSanitizer cannot see; only
-// accesses from instrumented code (ours) are checked.
-extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
-#endif
-
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     JavaVmOptions options;

@@ -1,0 +1,6 @@
+// Linked into the test programs that start a Java VM.
+#if defined(__SANITIZE_THREAD__)
+// The VM synchronises with primitives of its own that ThreadSanitizer cannot see; only
+// accesses from instrumented code (ours) are checked.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#endif
