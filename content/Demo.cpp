@@ -1,6 +1,7 @@
 #include "content/Demo.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -581,6 +583,13 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
     for (; frame < options.frames; ++frame) {
         if (!player.Step()) break;
         runtime.Tick(options.delta);
+#if CRAWLSPACE_JAVA_HOST
+        // The run goes faster than real time, but a host answers in real time: while an answer
+        // is due, frames keep real time, as on the phone.
+        if (options.host == "java" &&
+            JavaVm::CallStaticInt("com/crawlspace/host/ReferenceHost", "pendingAnswers", 0) > 0)
+            std::this_thread::sleep_for(std::chrono::duration<float>(options.delta));
+#endif
         watcher.Observe();
     }
     result.frames = frame;

@@ -233,6 +233,21 @@ bool JavaVm::MakeCurrentActivity(const std::string& activityClass, std::string* 
     return !env->ExceptionCheck() || fail(env, "the current activity could not be set");
 }
 
+int JavaVm::CallStaticInt(const std::string& className, const std::string& method, int fallback) {
+    JNIEnv* env = CurrentEnv();
+    if (!env) return fallback;
+    LocalFrame frame(env, 4);
+    if (!frame) return fallback;
+    jclass cls = env->FindClass(className.c_str());
+    jmethodID id = cls ? env->GetStaticMethodID(cls, method.c_str(), "()I") : nullptr;
+    jint result = id ? env->CallStaticIntMethod(cls, id) : fallback;
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return fallback;
+    }
+    return result;
+}
+
 struct JavaHost::Cache {
     bool enabled = true;
     jclass player = nullptr;  // global references, held while the host lives

@@ -43,6 +43,9 @@ public:
     /// Creates an object of the class with its no-argument constructor and stores it in the
     /// player class's static current-activity field, as the phone's platform does.
     static bool MakeCurrentActivity(const std::string& activityClass, std::string* error = nullptr);
+    /// Calls a static method taking nothing and returning int; fallback when there is no VM,
+    /// class or method, or it throws.
+    static int CallStaticInt(const std::string& className, const std::string& method, int fallback);
 };
 
 /// Where the bridge finds the host.

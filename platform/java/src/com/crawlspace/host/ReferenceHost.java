@@ -6,6 +6,7 @@ import java.util.concurrent.Executors;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.ThreadFactory;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
 
 /**
  * The project's reference host activity: every method the game calls, each accepted. The
@@ -23,7 +24,15 @@ public class ReferenceHost extends Activity {
         t.setDaemon(true);  // never keeps the VM, and so the game's process, alive
         return t;
     };
-    private final ScheduledExecutorService answers = Executors.newSingleThreadScheduledExecutor(ANSWER_THREAD);
+    private static final AtomicInteger pending = new AtomicInteger();
+
+    /** How many answers are waiting to be sent. */
+    public static int pendingAnswers() {
+        return pending.get();
+    }
+
+    /** One thread answers for every instance, in the order the answers fall due. */
+    private static final ScheduledExecutorService ANSWERS = Executors.newSingleThreadScheduledExecutor(ANSWER_THREAD);
 
     /** A placement or service page was asked for. */
     protected void shown(String name) {
@@ -31,8 +40,14 @@ public class ReferenceHost extends Activity {
 
     /** Answers through the game's message path after the answer delay. */
     protected void answerLater(String objectName, String methodName, String value) {
-        answers.schedule(() -> Player.sendMessage(objectName, methodName, value), answerDelayMillis,
-                TimeUnit.MILLISECONDS);
+        pending.incrementAndGet();
+        ANSWERS.schedule(() -> {
+            try {
+                Player.sendMessage(objectName, methodName, value);
+            } finally {
+                pending.decrementAndGet();
+            }
+        }, answerDelayMillis, TimeUnit.MILLISECONDS);
     }
 
     // The game's placements.
