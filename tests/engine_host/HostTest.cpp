@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -76,17 +77,24 @@ TEST_F(HostTest, AnswersFromOtherThreadsArriveOnTheGameThreadOnceEachInPostedOrd
     auto& c = MakeWith<Collector>("collector");
     Host::Use(std::make_shared<RecordingHost>());  // a game with a host takes answers
     constexpr int kPerThread = 20000;
-    std::atomic<int> posted{0};
+    std::atomic<int> ticked{0};
     auto post = [&](char tag) {
         for (int i = 0; i < kPerThread; ++i) {
             EXPECT_TRUE(Host::Answer("collector", "Take", tag + std::to_string(i)));
-            ++posted;
-            if (i % 64 == 0) std::this_thread::yield();  // let the game deliver between bursts
+            if (i == kPerThread / 2) {  // the second half goes out while the game has moved on
+                for (int seen = ticked; ticked < seen + 2;) std::this_thread::yield();
+            }
         }
     };
     std::thread a(post, 'a'), b(post, 'b');
-    // The game keeps ticking (and delivering) while both threads post.
-    EXPECT_TRUE(TickUntil([&] { return static_cast<int>(c.got.size()) == 2 * kPerThread; }, 1'000'000));
+    // The game keeps ticking (and delivering) while both threads post; the bound is only
+    // there so a lost answer fails the test instead of hanging it.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (c.got.size() < 2 * kPerThread && std::chrono::steady_clock::now() < giveUp) {
+        Tick();
+        ++ticked;
+        std::this_thread::yield();
+    }
     a.join();
     b.join();
     Tick();
