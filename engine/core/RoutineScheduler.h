@@ -19,6 +19,7 @@ struct RoutineRecord {
     Routine::Handle handle;
     Ref<Behaviour> owner;
     std::uint64_t parent = 0;  // the routine that awaits this one as its child
+    std::vector<std::uint64_t> children;  // routines started as children of this one, in start order
     std::vector<std::uint64_t> waiters;
     bool running = false;
     bool stopRequested = false;
@@ -62,6 +63,8 @@ private:
 
     std::vector<std::unique_ptr<RoutineRecord>> records_;
     std::unordered_map<std::uint64_t, RoutineRecord*> byId_;
+    // Each owner's routines in start order, so stopping them does not scan everyone's.
+    std::unordered_map<InstanceId, std::vector<RoutineRecord*>> byOwner_;
     std::uint64_t nextId_ = 1;
     bool needsCompaction_ = false;
     struct PendingInvoke {
