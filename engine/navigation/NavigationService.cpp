@@ -6,6 +6,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourPathQueue.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -81,24 +82,8 @@ private:
 };
 
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
-    dtCrowdAgentParams p{};
-    p.radius = agent.radius();
-    p.height = agent.height();
-    p.maxAcceleration = agent.acceleration();
-    p.maxSpeed = agent.speed();
-    p.collisionQueryRange = agent.radius() * 12.0f;
-    p.pathOptimizationRange = agent.radius() * 30.0f;
-    // No separation steering: it keeps pushing neighbours apart within the whole
-    // query range, so agents side by side never reach their goals. Overlap is
-    // still resolved by the crowd's collision step.
-    p.separationWeight = 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (agent.obstacleAvoidanceType() != ObstacleAvoidanceType::None) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(agent.obstacleAvoidanceType()) - 1);
-    }
-    p.queryFilterType = 0;
-    return p;
+    return NavigationService::CrowdAgentParams(agent.radius(), agent.height(), agent.speed(), agent.acceleration(),
+                                               agent.obstacleAvoidanceType());
 }
 
 void ZeroMotion(dtCrowdAgent& ag) {
@@ -110,8 +95,87 @@ void ZeroMotion(dtCrowdAgent& ag) {
 
 }  // namespace
 
+// The whole straight path of a corridor, kept so that the length past the first
+// corners is found again without the funnel while the far part of the corridor
+// stays as it was: past a corner the string-pulled path depends only on the
+// corner, the polygons after it and the target.
+struct NavPathTail {
+    std::vector<dtPolyRef> corridor;     // the corridor it was computed on
+    std::vector<float> corners;          // its corners, 3 floats each, the end last
+    std::vector<int> cornerIndex;        // for each corner, the corridor index of its polygon
+    float target[3] = {0, 0, 0};
+};
+
+namespace {
+
+// Adds the rest of the path past the first corners, from the straight path last
+// computed; false when the corridor or its target has changed beyond them since.
+bool AddTail(const NavPathTail& tail, const dtPathCorridor& corridor, const float* lastCorner, dtPolyRef lastPoly,
+             float& length) {
+    if (tail.corners.empty() || !dtVequal(tail.target, corridor.getTarget())) return false;
+    const dtPolyRef* path = corridor.getPath();
+    const int npath = corridor.getPathCount();
+    const auto ncached = static_cast<int>(tail.corridor.size());
+    const int ncorners = static_cast<int>(tail.cornerIndex.size());
+    for (int k = 0; k + 1 < ncorners; ++k) {
+        if (!dtVequal(&tail.corners[static_cast<std::size_t>(3 * k)], lastCorner)) continue;
+        // The corner's polygon and everything after it must be as they were.
+        const int from = tail.cornerIndex[static_cast<std::size_t>(k)];
+        const int live = npath - (ncached - from);
+        if (from < 0 || live < 0 || path[live] != lastPoly ||
+            !std::equal(tail.corridor.begin() + from, tail.corridor.end(), path + live))
+            return false;
+        // Summed in path order, as the whole computation sums it.
+        for (int i = k + 1; i < ncorners; ++i)
+            length += Distance(V(&tail.corners[static_cast<std::size_t>(3 * (i - 1))]),
+                               V(&tail.corners[static_cast<std::size_t>(3 * i)]));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void NavigationService::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 void NavigationService::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+
+dtCrowdAgentParams NavigationService::CrowdAgentParams(float radius, float height, float speed, float acceleration,
+                                                       ObstacleAvoidanceType avoidance) {
+    dtCrowdAgentParams p{};
+    p.radius = radius;
+    p.height = height;
+    p.maxAcceleration = acceleration;
+    p.maxSpeed = speed;
+    p.collisionQueryRange = radius * 12.0f;
+    p.pathOptimizationRange = radius * 30.0f;
+    // No separation steering: it keeps pushing neighbours apart within the whole
+    // query range, so agents side by side never reach their goals. Overlap is
+    // still resolved by the crowd's collision step.
+    p.separationWeight = 0.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoidance != ObstacleAvoidanceType::None) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
+    }
+    p.queryFilterType = 0;
+    return p;
+}
+
+void NavigationService::ConfigureCrowd(dtCrowd& crowd) {
+    // Low, medium, high: more velocity samples cost more but weave better.
+    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 2}, depth[3] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = divs[i];
+        p.adaptiveRings = rings[i];
+        p.adaptiveDepth = depth[i];
+        crowd.setObstacleAvoidanceParams(i, &p);
+    }
+    dtQueryFilter* f = crowd.getEditableFilter(0);
+    f->setIncludeFlags(0xffff);
+    f->setExcludeFlags(0);
+}
 
 NavigationService::NavigationService(Runtime& runtime) : Service(runtime), filter_(std::make_unique<dtQueryFilter>()) {
     runtime.Subscribe(FramePhase::Navigation, *this);
@@ -300,6 +364,7 @@ float NavigationService::MaxAgentRadius() const {
 
 void NavigationService::RebuildCrowd(int capacity) {
     crowd_.reset();
+    tails_.clear();
     crowdCapacity_ = 0;
     placedCount_ = 0;
     if (!mesh_) return;
@@ -311,19 +376,7 @@ void NavigationService::RebuildCrowd(int capacity) {
         return;
     }
     crowdCapacity_ = capacity;
-    // Low, medium, high: more velocity samples cost more but weave better.
-    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 2}, depth[3] = {1, 2, 3};
-    for (int i = 0; i < 3; ++i) {
-        dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = divs[i];
-        p.adaptiveRings = rings[i];
-        p.adaptiveDepth = depth[i];
-        crowd_->setObstacleAvoidanceParams(i, &p);
-    }
-    dtQueryFilter* f = crowd_->getEditableFilter(0);
-    f->setIncludeFlags(0xffff);
-    f->setExcludeFlags(0);
+    ConfigureCrowd(*crowd_);
 }
 
 void NavigationService::PlaceWaiting() {
@@ -555,6 +608,22 @@ float NavigationService::ExactRemaining(const NavMeshAgent& agent) {
     if (agent.remainingExact_) return agent.remaining_;
     if (!agent.hasPath_ || agent.crowdIndex_ < 0 || !crowd_) return 0;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    // The first corners from where the agent stands, then the rest from the last whole path if it still holds.
+    {
+        float corners[DT_CROWDAGENT_MAX_CORNERS * 3];
+        unsigned char flags[DT_CROWDAGENT_MAX_CORNERS];
+        dtPolyRef refs[DT_CROWDAGENT_MAX_CORNERS];
+        const int n =
+            ag->corridor.findCorners(corners, flags, refs, DT_CROWDAGENT_MAX_CORNERS, query_.get(), filter_.get());
+        float length = PathLength(V(ag->npos), corners, n);
+        if (n > 0 && !(flags[n - 1] & DT_STRAIGHTPATH_END) && static_cast<std::size_t>(agent.crowdIndex_) < tails_.size() &&
+            AddTail(tails_[static_cast<std::size_t>(agent.crowdIndex_)], ag->corridor, &corners[3 * (n - 1)], refs[n - 1],
+                    length)) {
+            agent.remaining_ = length;
+            agent.remainingExact_ = true;
+            return length;
+        }
+    }
     std::array<float, kMaxPath * 3> corners;
     std::array<unsigned char, kMaxPath> flags;
     std::array<dtPolyRef, kMaxPath> refs;
@@ -562,6 +631,27 @@ float NavigationService::ExactRemaining(const NavMeshAgent& agent) {
                                            filter_.get());
     agent.remaining_ = PathLength(V(ag->npos), corners.data(), n);
     agent.remainingExact_ = true;
+    // Kept for the frames to come: the far part of the path rarely changes while it is walked.
+    const auto slot = static_cast<std::size_t>(agent.crowdIndex_);
+    if (tails_.size() <= slot) tails_.resize(slot + 1);
+    NavPathTail& tail = tails_[slot];
+    const dtPolyRef* path = ag->corridor.getPath();
+    const int npath = ag->corridor.getPathCount();
+    tail.corridor.assign(path, path + npath);
+    tail.corners.assign(corners.begin(), corners.begin() + 3 * n);
+    tail.cornerIndex.assign(static_cast<std::size_t>(n), -1);
+    for (int i = 0, at = 0; i < n; ++i) {
+        // Corners come in corridor order, so the search goes on from the last one found.
+        int found = -1;
+        for (int j = at; j < npath; ++j)
+            if (path[j] == refs[static_cast<std::size_t>(i)]) {
+                found = j;
+                break;
+            }
+        tail.cornerIndex[static_cast<std::size_t>(i)] = found;
+        if (found >= 0) at = found;
+    }
+    dtVcopy(tail.target, ag->corridor.getTarget());
     return agent.remaining_;
 }
 

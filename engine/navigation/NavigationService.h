@@ -17,9 +17,11 @@
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgentParams;
 
 namespace engine {
 
+struct NavPathTail;
 
 /// Owns the nav mesh of the loaded scenes, its queries and the crowd that
 /// moves the agents. The mesh is rebuilt lazily: a scene load or unload marks
@@ -67,6 +69,13 @@ public:
     void ApplyParams(NavMeshAgent& agent);
     void Halt(NavMeshAgent& agent);
 
+    /// The crowd settings every agent of the game runs with; public so that a
+    /// raw Detour crowd can be set up the same way (benchmarks compare against one).
+    static dtCrowdAgentParams CrowdAgentParams(float radius, float height, float speed, float acceleration,
+                                               ObstacleAvoidanceType avoidance);
+    /// Obstacle-avoidance qualities and the query filter of a new crowd.
+    static void ConfigureCrowd(dtCrowd& crowd);
+
 private:
     struct CrowdDeleter {
         void operator()(dtCrowd* c) const;
@@ -104,6 +113,7 @@ private:
         std::array<float, 3> position;
     };
     std::vector<Frozen> frozen_;  // scratch of Step, kept to spare an allocation a frame
+    std::vector<NavPathTail> tails_;  // by crowd slot: each agent's whole straight path, as last computed
     std::vector<Ref<NavMeshAgent>> agents_;  // registration order: the crowd's order, so runs repeat
     Event<Scene, LoadSceneMode>::Token loadedToken_;
     Event<Scene>::Token unloadedToken_;
