@@ -200,8 +200,10 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    position(p);
-    rotation(q);
+    // One change, not two: the children are marked once.
+    Transform* par = parent();
+    if (!par) SetLocalPositionAndRotation(p, q);
+    else SetLocalPositionAndRotation(par->InverseTransformPoint(p), glm::inverse(par->rotation()) * q);
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {

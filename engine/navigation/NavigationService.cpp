@@ -215,6 +215,7 @@ void NavigationService::settings(const NavMeshSettings& value) {
     settings_.maxAgents = std::max(1, settings_.maxAgents);
     settings_.maxSearchNodes = Clamp(settings_.maxSearchNodes, 1, 65535);
     dirty_ = true;
+    sampleMemo_.valid = destinationMemo_.valid = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -227,6 +228,7 @@ bool NavigationService::Build() {
     }
     building_ = true;
     dirty_ = false;
+    sampleMemo_.valid = destinationMemo_.valid = false;
     NavMeshGeometry geometry = NavMeshBuilder::Collect(runtime().scenes());
     crowd_.reset();
     query_.reset();
@@ -261,6 +263,7 @@ bool NavigationService::Build() {
 
 void NavigationService::Clear() {
     dirty_ = false;
+    sampleMemo_.valid = destinationMemo_.valid = false;
     crowd_.reset();
     query_.reset();
     mesh_.reset();
@@ -291,6 +294,22 @@ bool NavigationService::hasMesh() {
 
 bool NavigationService::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
     Sync();
+    // A pack going for the player samples the same point many times a frame: the last answer stands until the mesh changes.
+    SampleMemo& m = sampleMemo_;
+    if (m.valid && m.point == point && m.maxDistance == maxDistance && m.areaMask == areaMask) {
+        hit = m.hit;
+        return m.found;
+    }
+    m.found = SampleNow(point, hit, maxDistance, areaMask);
+    m.valid = query_ != nullptr;
+    m.point = point;
+    m.maxDistance = maxDistance;
+    m.areaMask = areaMask;
+    m.hit = hit;
+    return m.found;
+}
+
+bool NavigationService::SampleNow(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
     hit.position = point;
     if (!query_ || !(maxDistance >= 0) || !Finite(point)) return false;
@@ -470,9 +489,17 @@ void NavigationService::Unregister(NavMeshAgent& agent) {
 bool NavigationService::PlanPath(NavMeshAgent& agent, const Vector3& target) {
     if (!crowd_ || agent.crowdIndex_ < 0 || !Finite(target)) return false;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
-    dtPolyRef endRef = 0;
+    // Agents sent to the same point in one frame share one search for its polygon.
+    NearestMemo& m = destinationMemo_;
+    if (!m.valid || m.point != target) {
+        m.ref = 0;
+        query_->findNearestPoly(&target.x, &settings_.queryExtents.x, filter_.get(), &m.ref, m.nearest);
+        m.point = target;
+        m.valid = true;
+    }
+    dtPolyRef endRef = m.ref;
     float end[3];
-    query_->findNearestPoly(&target.x, &settings_.queryExtents.x, filter_.get(), &endRef, end);
+    dtVcopy(end, m.nearest);
     if (!endRef) return false;
 
     bool planned = false;
@@ -533,6 +560,7 @@ void NavigationService::ResetPath(NavMeshAgent& agent) {
     agent.pathStatus_ = NavMeshPathStatus::PathInvalid;
     agent.remaining_ = 0;
     agent.remainingExact_ = true;
+    agent.hasLastCorner_ = false;
 }
 
 bool NavigationService::Warp(NavMeshAgent& agent, const Vector3& position) {
@@ -592,6 +620,7 @@ void NavigationService::Halt(NavMeshAgent& agent) {
 void NavigationService::RefreshRemaining(NavMeshAgent& agent) {
     agent.remaining_ = 0;
     agent.remainingExact_ = true;
+    agent.hasLastCorner_ = false;
     if (!agent.hasPath_ || agent.crowdIndex_ < 0 || !crowd_) return;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
     float corners[DT_CROWDAGENT_MAX_CORNERS * 3];
@@ -599,30 +628,45 @@ void NavigationService::RefreshRemaining(NavMeshAgent& agent) {
     dtPolyRef refs[DT_CROWDAGENT_MAX_CORNERS];
     const int n =
         ag->corridor.findCorners(corners, flags, refs, DT_CROWDAGENT_MAX_CORNERS, query_.get(), filter_.get());
+    SetFirstCorners(agent, corners, flags, refs, n);
+}
+
+void NavigationService::RefreshRemainingAsSteered(NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    // No corners to steer for (at the end, or not steering): measure.
+    if (!agent.hasPath_ || ag->ncorners == 0) {
+        RefreshRemaining(agent);
+        return;
+    }
+    SetFirstCorners(agent, ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, ag->ncorners);
+}
+
+void NavigationService::SetFirstCorners(NavMeshAgent& agent, const float* corners, const unsigned char* flags,
+                                        const dtPolyRef* refs, int n) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     agent.remaining_ = PathLength(V(ag->npos), corners, n);
     // Past the last corner seen the path goes on: the sum so far is a lower bound.
     agent.remainingExact_ = n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+    agent.hasLastCorner_ = n > 0;
+    if (n > 0) {
+        agent.lastCorner_ = V(&corners[3 * (n - 1)]);
+        agent.lastCornerPoly_ = refs[n - 1];
+    }
 }
 
 float NavigationService::ExactRemaining(const NavMeshAgent& agent) {
     if (agent.remainingExact_) return agent.remaining_;
     if (!agent.hasPath_ || agent.crowdIndex_ < 0 || !crowd_) return 0;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
-    // The first corners from where the agent stands, then the rest from the last whole path if it still holds.
-    {
-        float corners[DT_CROWDAGENT_MAX_CORNERS * 3];
-        unsigned char flags[DT_CROWDAGENT_MAX_CORNERS];
-        dtPolyRef refs[DT_CROWDAGENT_MAX_CORNERS];
-        const int n =
-            ag->corridor.findCorners(corners, flags, refs, DT_CROWDAGENT_MAX_CORNERS, query_.get(), filter_.get());
-        float length = PathLength(V(ag->npos), corners, n);
-        if (n > 0 && !(flags[n - 1] & DT_STRAIGHTPATH_END) && static_cast<std::size_t>(agent.crowdIndex_) < tails_.size() &&
-            AddTail(tails_[static_cast<std::size_t>(agent.crowdIndex_)], ag->corridor, &corners[3 * (n - 1)], refs[n - 1],
-                    length)) {
-            agent.remaining_ = length;
-            agent.remainingExact_ = true;
-            return length;
-        }
+    // The rest past the first corners, from the last whole path while it still holds.
+    const auto slot = static_cast<std::size_t>(agent.crowdIndex_);
+    float length = agent.remaining_;
+    if (agent.hasLastCorner_ && slot < tails_.size() &&
+        AddTail(tails_[slot], ag->corridor, &agent.lastCorner_.x, static_cast<dtPolyRef>(agent.lastCornerPoly_),
+                length)) {
+        agent.remaining_ = length;
+        agent.remainingExact_ = true;
+        return length;
     }
     std::array<float, kMaxPath * 3> corners;
     std::array<unsigned char, kMaxPath> flags;
@@ -632,7 +676,6 @@ float NavigationService::ExactRemaining(const NavMeshAgent& agent) {
     agent.remaining_ = PathLength(V(ag->npos), corners.data(), n);
     agent.remainingExact_ = true;
     // Kept for the frames to come: the far part of the path rarely changes while it is walked.
-    const auto slot = static_cast<std::size_t>(agent.crowdIndex_);
     if (tails_.size() <= slot) tails_.resize(slot + 1);
     NavPathTail& tail = tails_[slot];
     const dtPolyRef* path = ag->corridor.getPath();
@@ -732,17 +775,18 @@ void NavigationService::WriteBack(NavMeshAgent& agent, float dt) {
     agent.nextPosition_ = V(ag->npos);
     agent.velocity_ = held ? Vector3(0) : V(ag->vel);
     Transform& t = agent.transform();
-    if (agent.updatePosition) t.position(agent.nextPosition_);
-    if (agent.updateRotation && agent.angularSpeed_ > 0) {
-        const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
-        if (SqrMagnitude(flat) > 1e-4f) {
-            const Quaternion want = LookRotation(flat, kVectorUp);
-            t.rotation(RotateTowards(t.rotation(), want, agent.angularSpeed_ * dt));
-        }
-    }
+    const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
+    const bool turns = agent.updateRotation && agent.angularSpeed_ > 0 && SqrMagnitude(flat) > 1e-4f;
+    const Quaternion facing =
+        turns ? RotateTowards(t.rotation(), LookRotation(flat, kVectorUp), agent.angularSpeed_ * dt) : kQuaternionIdentity;
+    // One write for both, so the object and its children change once.
+    if (agent.updatePosition && turns) t.SetPositionAndRotation(agent.nextPosition_, facing);
+    else if (agent.updatePosition) t.position(agent.nextPosition_);
+    else if (turns) t.rotation(facing);
     agent.writtenVersion_ = t.version();
     if (held) return;
-    RefreshRemaining(agent);
+    // The crowd has just found the corners it steers for: the rest of the path runs from here through them.
+    RefreshRemainingAsSteered(agent);
     if (!agent.hasPath_) return;
     // Arrival: the rest of the path is within the stopping distance.
     if (agent.remaining_ <= agent.stoppingDistance_ &&

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <recastnavigation/DetourNavMesh.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -84,12 +86,18 @@ private:
         void operator()(dtNavMeshQuery* q) const;
     };
 
+    bool SampleNow(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask);
     void RebuildCrowd(int capacity);
     void PlaceWaiting();
     bool Place(NavMeshAgent& agent, const Vector3& position);
     void RemoveFromCrowd(NavMeshAgent& agent);
     bool PlanPath(NavMeshAgent& agent, const Vector3& target);
+    /// Measures the first corners of the agent's path afresh.
     void RefreshRemaining(NavMeshAgent& agent);
+    /// Takes the first corners from the crowd's step (the ones it steers for) instead.
+    void RefreshRemainingAsSteered(NavMeshAgent& agent);
+    void SetFirstCorners(NavMeshAgent& agent, const float* corners, const unsigned char* flags,
+                         const dtPolyRef* refs, int n);
     void WriteBack(NavMeshAgent& agent, float dt);
     float MaxAgentRadius() const;
 
@@ -113,6 +121,21 @@ private:
         std::array<float, 3> position;
     };
     std::vector<Frozen> frozen_;  // scratch of Step, kept to spare an allocation a frame
+    // The last answers of the two nearest-point searches, valid until the mesh changes.
+    struct SampleMemo {
+        bool valid = false;
+        bool found = false;
+        Vector3 point{0};
+        float maxDistance = 0;
+        int areaMask = 0;
+        NavMeshHit hit;
+    } sampleMemo_;
+    struct NearestMemo {
+        bool valid = false;
+        Vector3 point{0};
+        dtPolyRef ref = 0;
+        float nearest[3] = {0, 0, 0};
+    } destinationMemo_;
     std::vector<NavPathTail> tails_;  // by crowd slot: each agent's whole straight path, as last computed
     std::vector<Ref<NavMeshAgent>> agents_;  // registration order: the crowd's order, so runs repeat
     Event<Scene, LoadSceneMode>::Token loadedToken_;

@@ -38,6 +38,9 @@ constexpr float kMaxRay = 1e6f;
 
 enum class Kind { Static, Controller, Kinematic, Dynamic };
 
+// How far a moving box is stretched ahead, in half sizes of the box.
+constexpr float kBroadphasePrediction = 1.0f;
+
 }  // namespace
 
 struct Body {
@@ -256,6 +259,9 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // A moving body's broadphase box is stretched along its motion, so walking
+        // bodies re-insert (and re-query the tree) every few steps, not every step.
+        broadphase.setVelocityPrediction(kBroadphasePrediction);
         world.setForceUpdateAllAabbs(false);
         world.setGravity(ToBt(gravity));
     }
