@@ -254,6 +254,7 @@ bool NavigationService::Build() {
             a->crowdIndex_ = -1;
             a->needsPlacement_ = true;
         }
+    waiting_ = agents_;
     placedCount_ = 0;
     RebuildCrowd(std::max(settings_.maxAgents, static_cast<int>(agents_.size())));
     building_ = false;
@@ -401,8 +402,11 @@ void NavigationService::RebuildCrowd(int capacity) {
 void NavigationService::PlaceWaiting() {
     placementDue_ = false;
     if (building_) return;
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
-        NavMeshAgent* a = agents_[i].Get();
+    // Only the waiting ones, in the order they came: many agents woken together cost one pass, not one each.
+    const std::vector<Ref<NavMeshAgent>> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const auto& ref : waiting) {
+        NavMeshAgent* a = ref.Get();
         if (!a || !a->needsPlacement_) continue;
         a->needsPlacement_ = false;
         const Vector3 at = a->updatePosition ? a->transform().position() : a->nextPosition_;
@@ -469,6 +473,7 @@ void NavigationService::Register(NavMeshAgent& agent) {
     agents_.emplace_back(agent);
     agent.nextPosition_ = agent.transform().position();
     agent.needsPlacement_ = true;
+    waiting_.emplace_back(agent);
     placementDue_ = true;
     // Agents woken by a scene load wait for the build that load triggers.
     if (!runtime().scenes().buildTarget) Sync();

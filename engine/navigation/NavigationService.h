@@ -138,6 +138,7 @@ private:
     } destinationMemo_;
     std::vector<NavPathTail> tails_;  // by crowd slot: each agent's whole straight path, as last computed
     std::vector<Ref<NavMeshAgent>> agents_;  // registration order: the crowd's order, so runs repeat
+    std::vector<Ref<NavMeshAgent>> waiting_;  // registered or moved to a new mesh, not yet placed, in that order
     Event<Scene, LoadSceneMode>::Token loadedToken_;
     Event<Scene>::Token unloadedToken_;
 };
