@@ -27,6 +27,15 @@ constexpr float kFollowDistance = 1.0f;
 // Length of the end of a path walked without sampled avoidance, metres.
 constexpr float kStraightApproach = 2.0f;
 
+// The crowd as the game runs it. Detour steers by at most 6 neighbours and looks
+// 4 corners ahead (its own fixed limits); these say how far it looks for them.
+// Neighbours and walls within 12 radii (6 m for a monster, 2 s at chase speed)
+// are steered round, so two monsters meeting at a corner give way before they
+// touch; the path is straightened by sight up to 30 radii ahead, a corridor's
+// length, so a chaser cuts corners the way a person would.
+constexpr float kNeighbourRange = 12.0f;          // agent radii
+constexpr float kPathOptimizationRange = 30.0f;   // agent radii
+
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -146,8 +155,8 @@ dtCrowdAgentParams NavigationService::CrowdAgentParams(float radius, float heigh
     p.height = height;
     p.maxAcceleration = acceleration;
     p.maxSpeed = speed;
-    p.collisionQueryRange = radius * 12.0f;
-    p.pathOptimizationRange = radius * 30.0f;
+    p.collisionQueryRange = radius * kNeighbourRange;
+    p.pathOptimizationRange = radius * kPathOptimizationRange;
     // No separation steering: it keeps pushing neighbours apart within the whole
     // query range, so agents side by side never reach their goals. Overlap is
     // still resolved by the crowd's collision step.
