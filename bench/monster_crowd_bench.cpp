@@ -95,9 +95,11 @@ std::vector<Vector3> StartPoints(int n) {
     return out;
 }
 
-// The player walks a circle of 12 m at 4 m/s round the middle.
-Vector3 PlayerAt(int frame) {
-    const float angle = static_cast<float>(frame) * kDelta * (4.0f / 12.0f);
+// The player goes round a circle of 12 m in the middle, walking at 4 m/s (the
+// monsters' refreshes stretch their paths) or running at 8 m/s (each refresh
+// searches anew).
+Vector3 PlayerAt(int frame, float speed = 4) {
+    const float angle = static_cast<float>(frame) * kDelta * (speed / 12.0f);
     return {12 * std::cos(angle), 0, 12 * std::sin(angle)};
 }
 
@@ -192,14 +194,14 @@ Chase MakeChase(int n, bool withLevelManager) {
     return chase;
 }
 
-void BM_MonsterChase(benchmark::State& state) {
+void RunChase(benchmark::State& state, float playerSpeed) {
     Runtime runtime(Quiet());
     Level();
     NavMesh::Build();
     Chase chase = MakeChase(static_cast<int>(state.range(0)), true);
     int frame = 0;
     auto tick = [&] {
-        chase.player->transform().position(PlayerAt(++frame));
+        chase.player->transform().position(PlayerAt(++frame, playerSpeed));
         runtime.Tick(kDelta);
     };
     for (int i = 0; i < kWarmUp; ++i) tick();
@@ -215,7 +217,13 @@ void BM_MonsterChase(benchmark::State& state) {
     state.counters["walking"] = walking;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(chase.monsters.size()));
 }
+
+void BM_MonsterChase(benchmark::State& state) { RunChase(state, 4); }
 BENCHMARK(BM_MonsterChase)->Arg(1000)->Arg(2000)->Apply(Quartiles);
+
+// The same with the player running: every refresh plans a new path for every monster on one frame.
+void BM_MonsterChase_PlayerRunning(benchmark::State& state) { RunChase(state, 8); }
+BENCHMARK(BM_MonsterChase_PlayerRunning)->Arg(1000)->Apply(Quartiles);
 
 // The floor: Detour's crowd alone with the same agents, crowd settings, mesh and
 // refresh cadence. It does less than the game: no transforms, bodies, animators

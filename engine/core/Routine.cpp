@@ -106,9 +106,9 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
     return it != byId_.end() && !it->second->done;
 }
 
-void RoutineScheduler::Resume(RoutineRecord& r) {
+void RoutineScheduler::Resume(RoutineRecord& r, bool ownerAlive) {
     if (r.done) return;
-    if (!r.owner) {
+    if (!ownerAlive && !r.owner) {
         Finish(r);
         return;
     }
@@ -232,7 +232,7 @@ void RoutineScheduler::ResumeFrame() {
             Finish(r);
             continue;
         }
-        Resume(r);
+        Resume(r, true);
     }
     Compact();
 }

@@ -56,7 +56,8 @@ public:
     bool StartChild(RoutineRecord& parent, Routine child);
 
 private:
-    void Resume(RoutineRecord& record);
+    /// ownerAlive: the caller has just seen the owner alive, so it is not looked up again.
+    void Resume(RoutineRecord& record, bool ownerAlive = false);
     void Finish(RoutineRecord& record);
     void Compact();
     bool Due(const RoutineRecord& record, int frame, double time, double realTime);
