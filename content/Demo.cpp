@@ -158,6 +158,14 @@ class Watcher {
 public:
     explicit Watcher(Timeline& t) : timeline_(t) {}
 
+    /// Notes the opacity before the first frame, where a fade's start is seen.
+    void Begin() {
+        if (auto* fader = FindObjectOfType<game::LoadFader>(true)) {
+            lastAlpha_ = fader->alpha();
+            alphaKnown_ = true;
+        }
+    }
+
     void Observe() {
         Quorl();
         Player();
@@ -255,33 +263,34 @@ private:
         }
     }
 
+    /// By the fader's own state: a trend of opacities reads a short frame as a pause.
     void Fader() {
         auto* fader = FindObjectOfType<game::LoadFader>(true);
         if (!fader) return;
-        float a = fader->alpha();
-        if (!faderSeen_) {
+        using State = game::LoadFader::FadeState;
+        const State state = fader->state();
+        if (!faderSeen_ || state != lastFade_) {
+            const std::string from = Fixed(alphaKnown_ ? lastAlpha_ : fader->alpha());
+            switch (state) {
+                case State::fadingOut: timeline_.Add("fader: fading out from " + from); break;
+                case State::fadingIn: timeline_.Add("fader: fading in from " + from); break;
+                case State::covered: timeline_.Add("fader: covered at " + Fixed(fader->alpha())); break;
+                case State::clear: timeline_.Add("fader: clear"); break;
+            }
+            if (state == State::fadingOut || state == State::fadingIn) ++fades;
             faderSeen_ = true;
-            lastAlpha_ = a;
-            timeline_.Add("fader: opacity " + Fixed(a));
+            lastFade_ = state;
         }
-        int trend = a > lastAlpha_ + 1e-4f ? 1 : (a < lastAlpha_ - 1e-4f ? -1 : 0);
-        if (trend != lastTrend_) {
-            std::string s = trend > 0   ? "fader: fading out from " + Fixed(lastAlpha_)
-                            : trend < 0 ? "fader: fading in from " + Fixed(lastAlpha_)
-                                        : "fader: " + std::string(a >= 0.99f ? "covered" : a <= 0.01f ? "clear" : "holding") +
-                                              " at " + Fixed(a);
-            if (trend != 0) ++fades;
-            timeline_.Add(s);
-            lastTrend_ = trend;
-        }
-        lastAlpha_ = a;
+        lastAlpha_ = fader->alpha();
+        alphaKnown_ = true;
     }
 
     Timeline& timeline_;
     std::map<std::string, std::string> states_;
     bool faderSeen_ = false;
+    bool alphaKnown_ = false;
     float lastAlpha_ = 0;
-    int lastTrend_ = 0;
+    game::LoadFader::FadeState lastFade_{};
 };
 
 Vector2 CenterOf(SceneObject& o) {
@@ -534,8 +543,12 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
     LogCapture errors;
     // Drawing is not part of the headless run.
     runtime.GetService<RenderService>().renderer(nullptr);
-    if (!options.wavPath.empty())
-        runtime.GetService<AudioService>().SetBackend(std::make_unique<WavWriterBackend>(options.wavPath));
+    WavWriterBackend* wav = nullptr;  // owned by the audio service, which outlives the run
+    if (!options.wavPath.empty()) {
+        auto backend = std::make_unique<WavWriterBackend>(options.wavPath);
+        wav = backend.get();
+        runtime.GetService<AudioService>().SetBackend(std::move(backend));
+    }
 
     const std::string start = options.startScene.empty() ? kFrameworkScene : options.startScene;
     std::vector<Section> sections;
@@ -579,6 +592,7 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
 
     Watcher watcher(timeline);
     Player player(runtime, timeline, std::move(sections));
+    watcher.Begin();
     int frame = 0;
     for (; frame < options.frames; ++frame) {
         if (!player.Step()) break;
@@ -593,6 +607,11 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
         watcher.Observe();
     }
     result.frames = frame;
+    if (wav) {
+        // The file's last header and its close belong to the run: a failure there is the run's too.
+        wav->Close();
+        if (wav->failed()) result.failures.push_back("the sound could not be fully written (" + wav->error() + ")");
+    }
     result.errors = errors.Count(LogType::Error);
     for (const auto& line : errors.lines())
         if (line.type == LogType::Error) result.errorLines.push_back(line.text);

@@ -45,6 +45,8 @@ struct DemoResult {
     int hostCalls = 0;
     std::vector<std::string> errorLines;
     std::string summary;
+    /// Outputs that failed during the run (the sound file), one sentence each.
+    std::vector<std::string> failures;
 
     /// Whether some entry contains the text.
     bool Has(const std::string& text) const;

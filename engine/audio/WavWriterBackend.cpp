@@ -32,13 +32,17 @@ WavWriterBackend::~WavWriterBackend() { Close(); }
 
 void WavWriterBackend::Fail(const std::string& what) {
     const std::string reason = errno ? std::strerror(errno) : "unknown error";
-    if (!failed_) Log::Error("WavWriterBackend: cannot " + what + " \"" + path_.string() + "\": " + reason);
+    if (!failed_) {
+        error_ = "WavWriterBackend: cannot " + what + " \"" + path_.string() + "\": " + reason;
+        Log::Error(error_);
+    }
     failed_ = true;
 }
 
 bool WavWriterBackend::Open(const AudioConfiguration& config) {
     Close();
     failed_ = false;
+    error_.clear();
     sampleRate_ = config.sampleRate;
     secondsRendered_ = 0;
     framesWritten_ = framesAtLastHeader_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -32,6 +33,8 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     /// A failure to open or write has happened; nothing more is written.
     bool failed() const { return failed_; }
+    /// The first failure, as logged; empty while none has happened.
+    const std::string& error() const { return error_; }
     /// Stereo frames written so far.
     std::uint64_t framesWritten() const { return framesWritten_; }
     int sampleRate() const { return sampleRate_; }
@@ -43,6 +46,7 @@ private:
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    std::string error_;
     int sampleRate_ = 44100;
     double secondsRendered_ = 0;  ///< Drives how many frames are due, so fractions of a frame are not lost.
     std::uint64_t framesWritten_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Static.h"
 
@@ -69,8 +70,10 @@ void SingletonBehaviour<T>::Awake() {
         return;
     }
     instance = engine::Ref<engine::Component>(this);
-    // A child object cannot survive on its own: the engine warns and it stays with its root.
-    engine::DontDestroyOnLoad(gameObject());
+    // A child survives with a root that is kept already (the button panel under the kept
+    // interface root); under any other root the engine's warning says it will not.
+    if (gameObject().sceneData() != engine::SceneManager::persistentScene().data())
+        engine::DontDestroyOnLoad(gameObject());
 }
 
 }  // namespace game

@@ -17,6 +17,11 @@ void LoadFader::Start() {
     FadeIn();
 }
 
+LoadFader::FadeState LoadFader::state() const {
+    if (tween_.IsActive()) return isFadedOut_ ? FadeState::fadingIn : FadeState::fadingOut;
+    return isFadedOut_ ? FadeState::covered : FadeState::clear;
+}
+
 void LoadFader::FadeIn() { Fade(true, 0); }
 
 void LoadFader::FadeOut() { Fade(false, 1); }

@@ -20,7 +20,12 @@ public:
     /// Start the scene covered and fade in.
     bool fadeOnStart = false;
 
+    /// The four states a fade moves through; see the class comment.
+    enum class FadeState { clear, fadingOut, covered, fadingIn };
+
     bool IsFadedOut() const { return isFadedOut_; }
+    /// Where the fader stands, from its flag and whether a fade is running.
+    FadeState state() const;
     /// Current opacity of the overlay. [0, 1]
     float alpha() const { return alpha_; }
 

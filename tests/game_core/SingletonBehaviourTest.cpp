@@ -133,12 +133,19 @@ TEST_F(SingletonBehaviourTest, InstanceSurvivesASceneChange) {
     EXPECT_EQ(JoyUI::Instance(), joy);
 }
 
-TEST_F(SingletonBehaviourTest, InstanceOnAChildObjectStaysRegisteredWithAWarning) {
-    auto& root = Make("canvas");
-    auto* joy = Make("panel", &root.transform()).AddComponent<JoyUI>();
-    EXPECT_TRUE(joy->IsRegisteredInstance());
-    EXPECT_NE(joy->gameObject().sceneName(), "DontDestroyOnLoad");
-    EXPECT_EQ(log().Count(LogType::Warning), 1);
+TEST_F(SingletonBehaviourTest, InstanceOnAChildObjectSurvivesOnlyWithAKeptRoot) {
+    // Under a root that is not kept, the engine's warning says the child will not survive;
+    // under a kept root (the interface root) the child is kept already and nothing is said.
+    for (bool keptRoot : {false, true}) {
+        log().Clear();
+        auto& root = Make(keptRoot ? "kept canvas" : "canvas");
+        if (keptRoot) DontDestroyOnLoad(root);
+        auto* joy = Make("panel", &root.transform()).AddComponent<JoyUI>();
+        EXPECT_TRUE(joy->IsRegisteredInstance()) << keptRoot;
+        EXPECT_EQ(joy->gameObject().sceneName() == "DontDestroyOnLoad", keptRoot);
+        EXPECT_EQ(log().Count("only works for root objects", LogType::Warning), keptRoot ? 0 : 1) << keptRoot;
+        DestroyImmediate(&root);
+    }
 }
 
 TEST_F(SingletonBehaviourTest, GameUIManagerIsItsOwnSingleInstance) {
