@@ -19,11 +19,15 @@ TEST_F(StorageTest, SettingsRoundTripThroughTheFile) {
     SettingsStore reread(runtime().settings().path());
     EXPECT_EQ(reread.GetInt("BGM_TYPE", 0), 1);
     EXPECT_FALSE(reread.HasKey("BGM_VOLUME_TYPE"));
-    EXPECT_FALSE(std::filesystem::exists(runtime().settings().path() + ".tmp"));
+    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(runtime().settings().path()).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left: " << entry.path();
 }
 
 TEST_F(StorageTest, CorruptSettingsReadAsEmptyAreReportedOnceAndKeptAside) {
-    for (const char* bad : {"{not json", "[1,2]", "{\"a\": \"text\"}", "{\"a\": 99999999999}"}) {
+    // Out of the stored integer's range on either side, including unsigned values past the signed 64-bit limit.
+    for (const char* bad : {"{not json", "[1,2]", "{\"a\": \"text\"}", "{\"a\": 99999999999}", "{\"a\": 2147483648}",
+                            "{\"a\": -2147483649}", "{\"a\": 9223372036854775808}", "{\"a\": 18446744073709551615}",
+                            "{\"a\": 1.5}", "{\"a\": 1e400}", "{\"a\": true}", "{\"a\": null}", ""}) {
         auto path = TempDir() / "bad.json";
         { std::ofstream(path) << bad; }
         LogCapture capture;
