@@ -43,7 +43,7 @@ public:
     static bool EqualsBadWord(std::string_view str);
 
     /// The words of a list text: pieces between "、", "," and line feeds, with a
-    /// carriage return before a line feed dropped and empty pieces left out.
+    /// carriage return ending a piece dropped and empty pieces left out.
     static std::vector<std::string> SplitWords(std::string_view text);
 
 private:
