@@ -101,11 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 answered = 0;
                 int dropped = 0;
                 for (const Answer& a : pending) {
-                    if (a.object == "Receiver" && active && a.method == "onAnswer") expected.push_back("onAnswer:" + a.value);
+                    if (a.object == "Receiver" && active && a.method == "onAnswer")
+                        expected.push_back("onAnswer:" + a.value);
                     else ++dropped;
                 }
                 game.runtime->Tick(0.02f);
-                FUZZ_CHECK(answered == static_cast<int>(pending.size()), "an answer was delivered more or less than once");
+                FUZZ_CHECK(answered == static_cast<int>(pending.size()),
+                           "an answer was delivered more or less than once");
                 FUZZ_CHECK(log.Count(engine::LogType::Warning) - warnings == dropped, "a dropped answer went unsaid");
                 pending.clear();
                 break;

@@ -3,8 +3,6 @@
 // returned is exactly the file the name means inside the folder; a name that
 // gives nothing is always a logged error; and a registered asset is found only
 // by its exact name.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +36,7 @@ void Put(const fs::path& p, const std::string& text) {
 Folder& TheFolder() {
     static Folder folder = [] {
         Folder f;
-        fs::path base = fs::temp_directory_path() / ("crawlspace-fuzz-resources-" + std::to_string(::getpid()));
-        fs::remove_all(base);
+        const fs::path base = fuzz::ScratchFolder("resources");
         // Outside: a secret beside the folder and one in a folder whose name starts like it.
         Put(base / "secret.txt", "OUTSIDE");
         Put(base / "content-evil" / "BadWord.txt", "OUTSIDE");

@@ -45,7 +45,8 @@ Game& TheGame() {
 
 std::vector<std::string> Loaded() {
     std::vector<std::string> names;
-    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) names.push_back(engine::SceneManager::GetSceneAt(i).name());
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        names.push_back(engine::SceneManager::GetSceneAt(i).name());
     return names;
 }
 
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 0:
             case 1: {
                 const auto mode = op % 4 == 0 ? engine::LoadSceneMode::Single : engine::LoadSceneMode::Additive;
-                FUZZ_CHECK(engine::SceneManager::IsRegistered(n) == IsRegistered(n), "IsRegistered(" + fuzz::Shown(n) + ")");
+                FUZZ_CHECK(engine::SceneManager::IsRegistered(n) == IsRegistered(n),
+                           "IsRegistered(" + fuzz::Shown(n) + ")");
                 engine::SceneManager::LoadScene(n, mode);
                 fails = !IsRegistered(n);
                 if (!fails) {
@@ -120,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(log.Count(engine::LogType::Error) - errors == (fails ? 1 : 0),
                    "op " + std::to_string(op % 4) + " on " + fuzz::Shown(n) + ": errors differ");
-        FUZZ_CHECK(Loaded() == model, "the loaded scenes differ after op " + std::to_string(op % 4) + " on " + fuzz::Shown(n));
+        FUZZ_CHECK(Loaded() == model,
+                   "the loaded scenes differ after op " + std::to_string(op % 4) + " on " + fuzz::Shown(n));
         FUZZ_CHECK(builds == game.builds, "a builder ran that was not asked for");
     }
     return 0;

@@ -3,8 +3,6 @@
 // beside the file, and what the store then saves reads back exactly. A second
 // mode drives the store with keys of any bytes: Save never throws, refuses
 // only what JSON cannot hold, and the file always matches a plain model.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,14 +23,7 @@ namespace fs = std::filesystem;
 using Values = std::map<std::string, std::int64_t>;
 
 const fs::path& Dir() {
-    static const fs::path dir = [] {
-        // In memory where there is such a folder: each save syncs its file to disk.
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("crawlspace-fuzz-settings-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path dir = fuzz::ScratchFolder("settings");
     return dir;
 }
 
@@ -123,7 +114,8 @@ void OperationMode(const std::string& bytes) {
         const std::size_t length = next() % 8;
         std::string key = bytes.substr(std::min(i, bytes.size()), length);
         i += key.size();
-        const int value = static_cast<int>(static_cast<std::int8_t>(next())) * 16777215;  // spans the whole 32-bit range
+        // Spans the whole 32-bit range.
+        const int value = static_cast<int>(static_cast<std::int8_t>(next())) * 16777215;
         switch (op % 4) {
             case 0: {
                 const int errors = log.Count(engine::LogType::Error);

@@ -4,8 +4,6 @@
 // HaveBadWord finds a listed word inside the text, IsBadWord only the whole
 // text, IsNotBadWord is its negation, and every check after the first logs the
 // three "already" lines.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -46,11 +44,7 @@ std::vector<std::string> ReferenceWords(const std::string& text) {
 engine::Runtime& Game() {
     // Never deleted: a runtime ending after main would outlive the engine's own statics.
     static engine::Runtime* runtime = [] {
-        // In memory where there is such a folder: the list is written anew for every input.
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path dir = base / ("crawlspace-fuzz-words-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        const fs::path dir = fuzz::ScratchFolder("words");
         engine::RuntimeOptions o;
         o.contentDir = dir.string();
         o.settingsPath = (dir / "settings.json").string();

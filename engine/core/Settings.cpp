@@ -172,8 +172,9 @@ void SettingsStore::EnsureLoaded() {
     }
     if (kept.empty()) holdSaves_ = true;
     Log::Warning("Settings file '" + path_ + "' is corrupt (" + problem + "); starting with empty settings" +
-                 (kept.empty() ? "; it could not be set aside (" + reason + "), so settings are not saved until it is moved"
-                               : ", the old file is kept as '" + kept + "'"));
+                 (kept.empty()
+                      ? "; it could not be set aside (" + reason + "), so settings are not saved until it is moved"
+                      : ", the old file is kept as '" + kept + "'"));
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {

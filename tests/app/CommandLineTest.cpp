@@ -1,6 +1,7 @@
 // The runner's command line as a unit: every accepted form and every refusal,
 // each refusal one line that names the option.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -121,7 +122,8 @@ class CheckOutputsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("crawlspace-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("crawlspace-cli-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -2,6 +2,7 @@
 // line on stderr and exit 2 before the game starts; an output that fails
 // during the run is said on stderr at the end and turns the exit non-zero.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -26,7 +27,8 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("crawlspace-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("crawlspace-runner-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 class SettingsStoreTest : public testing_support::EngineTest {
 protected:
     std::string File() { return (TempDir() / "prefs.json").string(); }
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;

@@ -65,6 +65,7 @@ TEST_F(BadWordFilterTest, SplittingTakesTheThreeSeparatorsAndDropsEmptyWordsAndC
         {"a,b,\n", {"a", "b"}},             // a separator at the end gives no empty word
         {"a,,b", {"a", "b"}},
         {"a\r\nb\r\n", {"a", "b"}},          // a list saved with two-character line breaks
+        {"a\r,b\r", {"a", "b"}},             // a carriage return ends no word, whatever follows it
         {"a，b", {"a，b"}},                   // the full-width comma is no separator
         {"", {}},
         {"、,\n", {}},
