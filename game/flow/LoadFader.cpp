@@ -19,7 +19,8 @@ void LoadFader::Start() {
 
 LoadFader::FadeState LoadFader::state() const {
     if (tween_.IsActive()) return isFadedOut_ ? FadeState::fadingIn : FadeState::fadingOut;
-    return isFadedOut_ ? FadeState::covered : FadeState::clear;
+    // Covered before its first fade too: a scene that starts covered shows the overlay from Awake on.
+    return isFadedOut_ || alpha_ > 0 ? FadeState::covered : FadeState::clear;
 }
 
 void LoadFader::FadeIn() { Fade(true, 0); }

@@ -24,7 +24,8 @@ public:
     enum class FadeState { clear, fadingOut, covered, fadingIn };
 
     bool IsFadedOut() const { return isFadedOut_; }
-    /// Where the fader stands, from its flag and whether a fade is running.
+    /// Where the fader stands: fading while a fade runs (in when IsFadedOut), else covered while
+    /// IsFadedOut or the overlay shows at all, clear otherwise.
     FadeState state() const;
     /// Current opacity of the overlay. [0, 1]
     float alpha() const { return alpha_; }

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "FlowFixture.h"
 #include "engine/ui/UI.h"
 #include "game/flow/LoadFader.h"
@@ -155,6 +157,35 @@ TEST_F(LoadFaderTest, FadesAreReachableByName) {
     EXPECT_TRUE(Messages::Call(f, "FadeIn"));
     Ticks(50);
     EXPECT_FALSE(f.IsFadedOut());
+}
+
+TEST_F(LoadFaderTest, StateFollowsEveryFadeAndTheCoverBeforeTheFirst) {
+    using State = LoadFader::FadeState;
+    LoadFader& starting = MakeFader(true);
+    EXPECT_EQ(starting.state(), State::covered);  // covered from Awake, before its Start fades in
+    DestroyImmediate(&starting.gameObject());
+
+    LoadFader& f = MakeFader();
+    Tick();
+    const struct {
+        std::function<void()> act;
+        int frames;
+        State want;
+    } steps[] = {
+        {[] {}, 0, State::clear},
+        {[&] { f.FadeOut(); }, 1, State::fadingOut},
+        {[] {}, 60, State::covered},
+        {[&] { f.FadeIn(); }, 1, State::fadingIn},
+        {[&] { f.FadeOut(0.15f); }, 1, State::fadingOut},  // a fade replaced by another
+        {[] {}, 60, State::covered},                       // covered at 0.15
+        {[&] { f.FadeIn(); }, 60, State::clear},
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        step.act();
+        Ticks(step.frames);
+        EXPECT_EQ(f.state(), step.want) << "step " << i++;
+    }
 }
 
 }  // namespace
