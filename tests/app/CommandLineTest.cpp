@@ -34,6 +34,9 @@ TEST(CommandLineTest, AcceptedLinesSetTheOptions) {
     EXPECT_FLOAT_EQ(Parse({"--delta=0.1"}).line.demo.delta, 0.1f);
     EXPECT_EQ(Parse({"--seed", "0"}).line.demo.seed, 0u);
     EXPECT_EQ(Parse({"--frames", "10000000"}).line.demo.frames, 10'000'000);
+    EXPECT_EQ(Parse({"--host", "desktop"}).line.demo.host, "desktop");
+    EXPECT_EQ(Parse({"--scene=Level2"}).line.demo.startScene, "Level2");
+    EXPECT_EQ(Parse({"--settings", "prefs.json"}).line.demo.settingsPath, "prefs.json");
 }
 
 TEST(CommandLineTest, TwoSeedsBeyondTheOldLimitStayApart) {
@@ -93,6 +96,8 @@ TEST(CommandLineTest, EveryRefusalIsOneLineNamingTheOption) {
         {{"-x"}, "unknown option '-x'"},
         {{"play"}, "unknown command 'play'"},
         {{"--wav", "x.wav", "stray"}, "unknown command 'stray'"},
+        {{"--scene", "Level9"}, "--scene takes a scene of the game (Level1 ... Level4, or a screen), not 'Level9'"},
+        {{"--settings="}, "--settings needs a file path, not an empty text"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -101,6 +106,12 @@ TEST(CommandLineTest, EveryRefusalIsOneLineNamingTheOption) {
         EXPECT_EQ(r.error, c.error) << shown;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << shown;
     }
+}
+
+TEST(CommandLineTest, AnUnknownHostNamesTheHostsOfThisBuild) {
+    auto r = Parse({"--host", "phone"});
+    EXPECT_EQ(r.error, std::string("--host takes recording, desktop") +
+                           (content::HasHost("java") ? " or java" : " (this build has no Java host)") + ", not 'phone'");
 }
 
 TEST(CommandLineTest, ShownValuesStayOnOneShortLine) {
