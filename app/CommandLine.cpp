@@ -77,6 +77,13 @@ std::string Host(CommandLine& line, std::string_view value) {
     return "";
 }
 
+std::string Picture(std::string_view option, CommandLine& line, std::string_view value) {
+    return ParsePictureOption(option, value, line.pictures);
+}
+std::string Screenshot(CommandLine& line, std::string_view value) { return Picture("--screenshot", line, value); }
+std::string Size(CommandLine& line, std::string_view value) { return Picture("--size", line, value); }
+std::string Movie(CommandLine& line, std::string_view value) { return Picture("--movie", line, value); }
+
 std::string Help(CommandLine& line, std::string_view) {
     line.help = true;
     return "";
@@ -91,6 +98,10 @@ constexpr std::array kOptions{
     Option{"--trace", "", "also print every log line (host calls are always shown)", Trace},
     Option{"--wav", "PATH", "write the game's sound to a WAV file", Wav},
     Option{"--host", "NAME", "the host activity: recording (default), desktop or java", Host},
+    Option{"--screenshot", "FRAME:PATH", "write frame FRAME (the timeline's #N) as a PNG; may be repeated", Screenshot,
+           true},
+    Option{"--size", "WxH", "the screen the game lays out for and draws (default 1920x1080)", Size},
+    Option{"--movie", "DIR", "write every frame as a numbered PNG and the run's sound as run.wav into DIR", Movie},
     Option{"--help", "", "show this text", Help},
     Option{"-h", "", "", Help},  // no usage line: an alias
 };
@@ -167,7 +178,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
             return result;
         }
         auto index = static_cast<std::size_t>(option - kOptions.data());
-        if (given[index]) {
+        if (given[index] && !option->repeatable) {
             result.error = std::string(option->name) + " is given twice";
             return result;
         }

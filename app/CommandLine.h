@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Pictures.h"
 #include "content/Demo.h"
 
 namespace app {
@@ -15,6 +16,7 @@ namespace app {
 /// What the command line asks of the runner.
 struct CommandLine {
     content::DemoOptions demo;
+    PictureOptions pictures;  ///< Screenshots, movie and screen size.
     bool help = false;  ///< Print the usage and stop.
 };
 
@@ -27,6 +29,7 @@ struct Option {
     /// Checks the value (empty for an option without one) and applies it;
     /// returns what is wrong as a sentence starting with the option's name, or "".
     std::string (*apply)(CommandLine& line, std::string_view value);
+    bool repeatable = false;  ///< May be given more than once (each value is applied).
 };
 
 /// The runner's options, in the order the usage lists them.

@@ -52,7 +52,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+    app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::fprintf(stderr, "crawlspace: %s (try --help)\n", parsed.error.c_str());
         return app::kExitUsage;
@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         return app::kExitUsage;
     }
 
+    app::AttachPictures(parsed.line.pictures, parsed.line.demo);
     const content::DemoResult result = content::RunDemo(parsed.line.demo, &out);
     int code = result.reachedGoal && result.errors == 0 ? app::kExitReached : app::kExitNotReached;
     for (const std::string& failure : result.failures) {

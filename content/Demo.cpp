@@ -541,8 +541,9 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
         traceSink = Log::AddSink(
             [&](const LogLine& line) { timeline.Add("log " + std::string(LogTypeName(line.type)) + ": " + line.text); });
     LogCapture errors;
-    // Drawing is not part of the headless run.
+    // Drawing is not part of the headless run unless the caller attaches a renderer.
     runtime.GetService<RenderService>().renderer(nullptr);
+    if (options.onStart) options.onStart(runtime);
     WavWriterBackend* wav = nullptr;  // owned by the audio service, which outlives the run
     if (!options.wavPath.empty()) {
         auto backend = std::make_unique<WavWriterBackend>(options.wavPath);
@@ -605,6 +606,7 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
             std::this_thread::sleep_for(std::chrono::duration<float>(options.delta));
 #endif
         watcher.Observe();
+        if (options.onFrame) options.onFrame();
     }
     result.frames = frame;
     if (wav) {

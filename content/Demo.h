@@ -3,9 +3,14 @@
 // and keeps a timeline of what happened, one line per meaningful event.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Runtime;
+}
 
 namespace content {
 
@@ -23,6 +28,10 @@ struct DemoOptions {
     /// The host activity: "recording" (accepts every call, never answers), "desktop" (serves
     /// nothing) or "java" (the reference host in a Java VM, answering from its own thread).
     std::string host = "recording";
+    /// Called once the runtime exists, before the first frame (drawing is off until it attaches a renderer).
+    std::function<void(engine::Runtime&)> onStart;
+    /// Called after every frame.
+    std::function<void()> onFrame;
 };
 
 /// Whether this build has the host of that name.

@@ -170,3 +170,32 @@ TEST_F(CheckOutputsTest, AWritableWavPathPassesAndNothingElseIsChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLineTest, PictureOptionsTakeTheirValuesAndScreenshotsRepeat) {
+    auto r = Parse({"--screenshot", "10:a.png", "--screenshot=20:b.png", "--size", "480x270", "--movie", "frames"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.line.pictures.capture.screenshots.size(), 2u);
+    EXPECT_EQ(r.line.pictures.width, 480);
+    EXPECT_EQ(r.line.pictures.height, 270);
+    EXPECT_EQ(r.line.pictures.capture.movieDir, "frames");
+
+    const std::string size = "--size takes WxH, each 1 to 8192 pixels";
+    for (auto [args, error] : std::initializer_list<std::pair<std::vector<std::string_view>, std::string>>{
+             {{"--size", "0x270"}, size},
+             {{"--size", "480x"}, size},
+             {{"--size", " 480x270"}, size},
+             {{"--size", "+480x270"}, size},
+             {{"--size", "480x270x2"}, size},
+             {{"--size", "8193x10"}, size},
+             {{"--size", "1x1", "--size", "2x2"}, "--size is given twice"},
+             {{"--movie="}, "--movie takes a folder, not an empty text"},
+             {{"--screenshot", "0:a.png"}, "--screenshot takes FRAME:PATH with FRAME >= 1"},
+         }) {
+        auto bad = Parse(args);
+        EXPECT_EQ(bad.error, error) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    }
+}
+
+}  // namespace
