@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadFader.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 
 using namespace engine;
 

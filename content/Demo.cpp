@@ -13,7 +13,7 @@
 #include "engine/ui/UI.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadFader.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 #include "game/player/PlayerMovement.h"
 
 namespace content {

@@ -23,7 +23,7 @@
 #include "game/input/FixedTouchField.h"
 #include "game/input/JoyUI.h"
 #include "game/input/Joystick.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 #include "game/interaction/FlashLightProfileTrigger.h"
 #include "game/player/CameraControls.h"
 #include "game/player/CrawlAreaTrigger.h"

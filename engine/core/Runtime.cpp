@@ -26,6 +26,7 @@ constexpr int kPhaseCount = static_cast<int>(FramePhase::Render) + 1;
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
     if (current_) throw std::logic_error("only one Runtime may live at a time");
     current_ = this;
+    Input::Attach(&input_, &Log::Error);
     ResetStatics();
     screenWidth = options_.screenWidth;
     screenHeight = options_.screenHeight;
@@ -58,6 +59,7 @@ Runtime::~Runtime() {
     services_.clear();
     if (settings_) settings_->Save();
     if (logSink_) Log::RemoveSink(logSink_);
+    Input::Detach(&input_);
     current_ = nullptr;
     ResetStatics();
 }

@@ -1,9 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include <string>
 
 namespace engine {
 
@@ -130,20 +128,32 @@ bool InputState::mouseDown(int button) const { return (mouseDownMask_ & Bit(butt
 bool InputState::mouseUp(int button) const { return (mouseUpMask_ & Bit(button)) != 0; }
 
 namespace {
+InputState* attached = nullptr;
+Input::ErrorReport reportError = nullptr;
+
 InputState& State() {
     static InputState empty;
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->input() : empty;
+    return attached ? *attached : empty;
 }
 }  // namespace
+
+void Input::Attach(InputState* state, ErrorReport report) {
+    attached = state;
+    reportError = report;
+}
+
+void Input::Detach(const InputState* state) {
+    if (attached == state) attached = nullptr;
+}
 
 int Input::touchCount() { return static_cast<int>(State().touches().size()); }
 
 Touch Input::GetTouch(int index) {
     const auto& t = State().touches();
     if (index < 0 || index >= static_cast<int>(t.size())) {
-        Log::Error("Input.GetTouch: index " + std::to_string(index) + " out of range (" +
-                   std::to_string(t.size()) + " touches)");
+        if (reportError)
+            reportError("Input.GetTouch: index " + std::to_string(index) + " out of range (" + std::to_string(t.size()) +
+                        " touches)");
         return Touch{};
     }
     return t[static_cast<std::size_t>(index)];

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -109,6 +110,12 @@ public:
     static Vector2 mouseScrollDelta();
     /// Whether touches are reported (always on; kept for callers that ask).
     static bool touchSupported() { return true; }
+
+    /// The runtime registers its state (and the log's error call) here, so this
+    /// library stays below the core; without one every read sees an empty frame.
+    using ErrorReport = void (*)(std::string_view text);
+    static void Attach(InputState* state, ErrorReport report);
+    static void Detach(const InputState* state);
 };
 
 }  // namespace engine

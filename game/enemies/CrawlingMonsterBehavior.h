@@ -2,7 +2,7 @@
 
 #include "game/core/Timer.h"
 #include "game/enemies/MonsterBehavior.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "game/core/ObjectFloat.h"
 #include "game/core/Timer.h"
 #include "game/enemies/ScreamBehavior.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 #include "game/player/CameraTarget.h"
 
 namespace game {

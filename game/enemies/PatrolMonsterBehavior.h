@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/Timer.h"
 #include "game/enemies/MonsterBehavior.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 
 namespace game {
 

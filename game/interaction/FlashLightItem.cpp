@@ -1,6 +1,6 @@
 #include "game/interaction/FlashLightItem.h"
 
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 
 namespace game {
 

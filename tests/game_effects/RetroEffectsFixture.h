@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "EngineTest.h"
+#include "GameTest.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Graphics.h"
 #include "engine/rendering/RenderService.h"
@@ -12,7 +12,7 @@
 
 namespace effects_test {
 
-class RetroEffectsTest : public testing_support::EngineTest {
+class RetroEffectsTest : public testing_support::GameTest {
 protected:
     engine::Camera& MakeCamera(const std::string& name = "Main Camera") {
         auto& obj = Make(name);

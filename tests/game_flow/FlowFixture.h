@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "GameTest.h"
 #include "engine/animation/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/rendering/Light.h"
-#include "game/interaction/FlashLight.h"
+#include "game/effects/FlashLight.h"
 
 namespace flow_test {
 
@@ -43,7 +43,7 @@ inline std::shared_ptr<engine::AnimatorController> FlashLightController(float bl
     return c;
 }
 
-class FlowTest : public testing_support::EngineTest {
+class FlowTest : public testing_support::GameTest {
 protected:
     /// A flashlight object (light of base intensity 2 and range 10, its animator) under parent, set up before it wakes.
     game::FlashLight& MakeFlashLight(engine::Transform* parent = nullptr, float blendSeconds = 0) {

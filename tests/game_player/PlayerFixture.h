@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "EngineTest.h"
+#include "GameTest.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -28,7 +28,7 @@ namespace player_test {
 using engine::Vector2;
 using engine::Vector3;
 
-class PlayerTest : public testing_support::EngineTest {
+class PlayerTest : public testing_support::GameTest {
 protected:
     std::shared_ptr<game::PlayerState> state = std::make_shared<game::PlayerState>();
     std::shared_ptr<game::ObjectFloat> maxSlide = std::make_shared<game::ObjectFloat>(3.0f);
@@ -37,22 +37,11 @@ protected:
     std::shared_ptr<game::ObjectFloat> fov = std::make_shared<game::ObjectFloat>(0.5f);
 
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         state->ResetState();
     }
 
     // --- physics scene ---
-
-    engine::BoxCollider& Box(const std::string& name, Vector3 position, Vector3 size, Vector3 euler = Vector3(0),
-                             const std::string& tag = "Untagged") {
-        auto& obj = Make(name);
-        obj.tag(tag);
-        obj.transform().position(position);
-        obj.transform().eulerAngles(euler);
-        auto* box = obj.AddComponent<engine::BoxCollider>();
-        box->size(size);
-        return *box;
-    }
     /// Level ground with its top at y = 0.
     engine::BoxCollider& Floor() { return Box("Floor", {0, -0.5f, 0}, {200, 1, 200}); }
     /// A wide plane through the origin rising toward +z at the given angle (downhill is -z).
@@ -85,26 +74,6 @@ protected:
 
     // --- interface ---
 
-    engine::Canvas& MakeCanvas() {
-        auto& obj = engine::CreateUIObject("Canvas");
-        return *obj.AddComponent<engine::Canvas>();
-    }
-    /// An element centred at a point of its parent's rectangle (measured from the lower-left corner).
-    engine::SceneObject& MakeRect(const std::string& name, engine::Transform& parent, Vector2 center, Vector2 size) {
-        auto& obj = engine::CreateUIObject(name, &parent);
-        auto& rt = *obj.GetComponent<engine::RectTransform>();
-        rt.anchorMin({0, 0});
-        rt.anchorMax({0, 0});
-        rt.pivot({0.5f, 0.5f});
-        rt.sizeDelta(size);
-        rt.anchoredPosition(center);
-        return obj;
-    }
-    engine::SceneObject& MakeImage(const std::string& name, engine::Transform& parent, Vector2 center, Vector2 size) {
-        auto& obj = MakeRect(name, parent, center, size);
-        obj.AddComponent<engine::Image>();
-        return obj;
-    }
     /// The button panel over the whole screen, with the space button (a real
     /// Button) at (1700, 200) and, unless left out, the interact button at (1500, 200).
     game::JoyUI& MakePanel(engine::Transform& canvas, bool withE = true) {
@@ -122,11 +91,6 @@ protected:
         Make("Button_E", &panel.transform());
         return *panel.AddComponent<game::JoyUI>();
     }
-
-    // Input, one frame each.
-    void Down(int finger, Vector2 p) { input().TouchDown(finger, p), Tick(); }
-    void MoveTo(int finger, Vector2 p) { input().TouchMove(finger, p), Tick(); }
-    void Up(int finger) { input().TouchUp(finger), Tick(); }
 };
 
 }  // namespace player_test

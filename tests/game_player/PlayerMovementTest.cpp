@@ -202,9 +202,9 @@ TEST_F(SlideTest, OffTheEndOfASlideTheFallReplacesTheDownhillSpeed) {
     }
 }
 
-class CrawlTest : public MovementTest {};
+class CrawlMovementTest : public MovementTest {};
 
-TEST_F(CrawlTest, EnteringACrawlAreaFadesTheWalkAndCrawlsAtOnce) {
+TEST_F(CrawlMovementTest, EnteringACrawlAreaFadesTheWalkAndCrawlsAtOnce) {
     PlayerMovement& pm = Standing();
     Joystick::deltapos = Vector2(0, 100);
     Ticks(20);
@@ -230,7 +230,7 @@ TEST_F(CrawlTest, EnteringACrawlAreaFadesTheWalkAndCrawlsAtOnce) {
         << "the crawl fades at slideStopSpeed while walking";
 }
 
-TEST_F(CrawlTest, PullingBackKeepsTheCrawlAndCentringFadesIt) {
+TEST_F(CrawlMovementTest, PullingBackKeepsTheCrawlAndCentringFadesIt) {
     PlayerMovement& pm = Standing();
     pm.inCrawlArea = true;
     Joystick::deltapos = Vector2(30, 100);
@@ -248,7 +248,7 @@ TEST_F(CrawlTest, PullingBackKeepsTheCrawlAndCentringFadesIt) {
     EXPECT_EQ(pm.crawlVelocity(), Vector3(0));
 }
 
-TEST_F(CrawlTest, ASlideUnderTheCrawlAreaWins) {
+TEST_F(CrawlMovementTest, ASlideUnderTheCrawlAreaWins) {
     Ramp(30, "slide");
     PlayerMovement& pm = MakePlayer({0, 1.4f, 0});
     pm.inCrawlArea = true;

@@ -1,6 +1,6 @@
 #include "ScriptingFixture.h"
 #include "game/scripting/DisableOnStart.h"
-#include "game/scripting/lightTrigger.h"
+#include "game/effects/lightTrigger.h"
 
 namespace {
 

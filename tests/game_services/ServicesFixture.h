@@ -10,28 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "GameTest.h"
 #include "engine/host/Host.h"
 
 namespace services_test {
 
-class ServicesTest : public testing_support::EngineTest {
+class ServicesTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        host = std::make_shared<engine::RecordingHost>();
-        engine::Host::Use(host);
+        GameTest::SetUp();
+        UseRecordingHost();
     }
-
-    /// Info lines in order.
-    std::vector<std::string> Infos() const {
-        std::vector<std::string> out;
-        for (const auto& line : log().lines())
-            if (line.type == engine::LogType::Info) out.push_back(line.text);
-        return out;
-    }
-
-    std::shared_ptr<engine::RecordingHost> host;
 };
 
 /// Runs of the game one after another over one settings file: each Run is a new

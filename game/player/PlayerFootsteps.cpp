@@ -1,0 +1,21 @@
+#include "game/player/PlayerFootsteps.h"
+
+#include <string>
+
+#include "game/input/Joystick.h"
+
+namespace game {
+
+bool PlayerFootsteps::IsWalking() {
+    PlayerMovement* movement = pMovement.Get();
+    std::string missing;
+    if (!movement) missing = "pMovement";
+    if (!pState) missing += missing.empty() ? "pState" : ", pState";
+    ReportOnce(reportedMissing_, !missing.empty(), "missing " + missing + "; it plays no steps", engine::LogType::Error);
+    if (!missing.empty()) return false;
+    return movement->IsState(PlayerMovement::MoveState::walking) && !pState->LockedPosition();
+}
+
+bool PlayerFootsteps::canFootstep() { return glm::length(Joystick::deltapos.get()) > 0; }
+
+}  // namespace game
