@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Player.h"
 #include "content/Demo.h"
 
 namespace {
@@ -14,17 +15,24 @@ void PrintHelp() {
     std::puts(
         "usage: crawlspace [options]\n"
         "\n"
-        "Plays the demo game headless on its built-in content with a scripted input\n"
-        "track (stick drags, look-pad drags and button presses as real touches) and\n"
-        "prints a timeline of what happened, then a one-line summary.\n"
+        "       crawlspace play [options]   (the desktop player: crawlspace play --help)\n"
+        "\n"
+        "Plays the demo game headless on its built-in content with its built-in input\n"
+        "track (stick drags, look-pad drags and button presses as real touches, recorded\n"
+        "in content/tracks/Demo.jsonl) and prints a timeline of what happened, then a\n"
+        "one-line summary.\n"
         "\n"
         "options:\n"
-        "  --frames N    stop after N frames at the latest (default 4000)\n"
-        "  --seed S      seed of the game's random generator (default 12345)\n"
-        "  --delta D     seconds per frame (default 0.02)\n"
-        "  --trace       also print every host call and every log line\n"
-        "  --wav PATH    write the game's sound to a WAV file\n"
-        "  --help        show this text");
+        "  --frames N     stop after N frames at the latest (default 4000)\n"
+        "  --seed S       seed of the game's random generator (default: the recording's)\n"
+        "  --delta D      seconds per frame of a --scripted run (default 0.02)\n"
+        "  --scripted     drive the run with the scripted player instead of a recording\n"
+        "  --replay PATH  play this input recording instead of the built-in track\n"
+        "  --record PATH  record the run's input (JSON lines) to replay it later\n"
+        "  --hashes PATH  write the game state's hash after every frame ('frame hash')\n"
+        "  --trace        also print every host call and every log line\n"
+        "  --wav PATH     write the game's sound to a WAV file\n"
+        "  --help         show this text");
 }
 
 bool ParseInt(std::string_view text, long long& out) {
@@ -37,6 +45,7 @@ bool ParseInt(std::string_view text, long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "play") return app::PlayMain(argc - 1, argv + 1);
     content::DemoOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -72,6 +81,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.delta = static_cast<float>(d);
+        } else if (arg == "--scripted") {
+            options.scripted = true;
+        } else if (arg == "--replay") {
+            options.replayPath = std::string(value(arg));
+        } else if (arg == "--record") {
+            options.recordPath = std::string(value(arg));
+        } else if (arg == "--hashes") {
+            options.hashesPath = std::string(value(arg));
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "--wav") {
@@ -81,6 +98,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.scripted && !options.replayPath.empty()) {
+        std::fprintf(stderr, "crawlspace: --scripted and --replay are two sources of input; give one\n");
+        return 2;
+    }
     content::DemoResult result = content::RunDemo(options, &std::cout);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "crawlspace: %s\n", result.error.c_str());
+        return 2;
+    }
     return result.reachedFinalLevel ? 0 : 1;
 }

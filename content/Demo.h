@@ -3,9 +3,12 @@
 // it headless and keeps a timeline of what happened.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/math/Math.h"
 
 namespace content {
 
@@ -17,12 +20,20 @@ inline constexpr const char* kLevel2 = "Level2";
 /// Registers the demo's scenes with the current runtime.
 void RegisterScenes();
 
+/// The built-in input track the headless runner plays by default.
+std::string BuiltInTrackPath();
+
 struct DemoOptions {
-    int frames = 4000;           ///< Frames to run at most.
-    std::uint64_t seed = 12345;  ///< Seed of the runtime's generator.
-    float delta = 0.02f;         ///< Seconds per frame.
-    bool trace = false;          ///< Print every host call and log line too.
-    std::string wavPath;         ///< Write the sound here when set.
+    int frames = 4000;                  ///< Frames to run at most.
+    std::optional<std::uint64_t> seed;  ///< Seed of the runtime's generator; unset: the recording's, else 12345.
+    float delta = 0.02f;                ///< Seconds per frame of a scripted or live run (a replay has its own).
+    bool trace = false;                 ///< Print every host call and log line too.
+    std::string wavPath;                ///< Write the sound here when set.
+    bool scripted = false;              ///< Drive the run with the scripted player instead of a recording.
+    std::string replayPath;             ///< The recording to play; empty: the built-in track.
+    std::string recordPath;             ///< Record the run's input here when set.
+    std::string hashesPath;             ///< Write "frame hash" lines here when set.
+    glm::ivec2 screen{0};               ///< Screen size, pixels; 0: the recording's, else 1920 x 1080.
 };
 
 struct TimelineEntry {
@@ -38,6 +49,8 @@ struct DemoResult {
     int errors = 0;
     int hostCalls = 0;
     std::string summary;
+    std::string error;                  ///< Why the run could not start or its outputs failed; empty when fine.
+    std::vector<std::uint64_t> hashes;  ///< The game state's hash after every frame.
 
     /// Whether some entry contains the text.
     bool Has(const std::string& text) const;
@@ -45,8 +58,8 @@ struct DemoResult {
     int IndexOf(const std::string& text) const;
 };
 
-/// Plays the demo with its scripted input until the final level is reached and
-/// has settled, or the frame limit; writes the timeline to out when given.
+/// Plays the demo headless on its recording (or the scripted player) until the
+/// input ends or the frame limit; writes the timeline to out when given.
 DemoResult RunDemo(const DemoOptions& options, std::ostream* out);
 
 }  // namespace content

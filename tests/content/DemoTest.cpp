@@ -1,12 +1,12 @@
-// The playable slice end to end: the scripted run reaches the second level
-// through every milestone, in order, without an error.
+// The playable slice end to end: the built-in input track reaches the second
+// level through every milestone, in order, without an error.
 #include <gtest/gtest.h>
 
 #include "content/Demo.h"
 
 namespace {
 
-TEST(DemoTest, ScriptedRunReachesTheSecondLevelThroughItsMilestones) {
+TEST(DemoTest, TheBuiltInTrackReachesTheSecondLevelThroughItsMilestones) {
     content::DemoOptions options;
     options.frames = 3000;
     content::DemoResult run = content::RunDemo(options, nullptr);
