@@ -7,6 +7,10 @@
 
 namespace app {
 
+namespace {
+constexpr double kMaxRateAdjust = 0.02;  // at most 2% more or fewer frames than the real time says
+}  // namespace
+
 SdlAudioBackend::~SdlAudioBackend() { Close(); }
 
 bool SdlAudioBackend::Open(const engine::AudioConfiguration& config) {
@@ -39,12 +43,12 @@ bool SdlAudioBackend::Open(const engine::AudioConfiguration& config) {
     ring_ = std::make_unique<engine::AudioRingBuffer>(buffers * static_cast<std::size_t>(deviceBuffer_));
     // Start with two device buffers of silence queued: the game's frames arrive
     // in bursts, the device asks at its own steady pace.
-    std::vector<float> silence(2 * 2 * static_cast<std::size_t>(deviceBuffer_), 0.0f);
+    targetQueue_ = 2.0 * deviceBuffer_;
+    std::vector<float> silence(2 * static_cast<std::size_t>(targetQueue_), 0.0f);
     ring_->Write(silence);
     underruns_ = 0;
     dropped_ = 0;
-    secondsRendered_ = 0;
-    framesMixed_ = 0;
+    frameDebt_ = 0;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -58,12 +62,16 @@ void SdlAudioBackend::Callback(void* self, Uint8* stream, int bytes) {
 
 void SdlAudioBackend::Render(const engine::AudioBlock& block) {
     if (!device_ || !(block.seconds > 0)) return;
-    secondsRendered_ += block.seconds;
-    const auto due = static_cast<std::uint64_t>(std::llround(secondsRendered_ * sampleRate_));
-    if (due <= framesMixed_) return;
-    const std::uint64_t frames = due - framesMixed_;
-    framesMixed_ = due;
-    mix_.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+    // The device's clock and the game's never agree exactly (SDL's dummy driver is 1% fast, real
+    // cards drift by less). Mixing a little more while the queue runs low, a little less while it
+    // runs high, keeps it near its target without an audible change of pitch.
+    const double queued = static_cast<double>(ring_->framesQueued());
+    const double error = std::clamp((targetQueue_ - queued) / targetQueue_, -1.0, 1.0);
+    frameDebt_ += block.seconds * sampleRate_ * (1.0 + kMaxRateAdjust * error);
+    const auto frames = static_cast<std::size_t>(frameDebt_);
+    if (frames == 0) return;
+    frameDebt_ -= static_cast<double>(frames);
+    mix_.assign(frames * 2, 0.0f);
     engine::MixVoices(block.voices, mix_);
     for (float& s : mix_) s = std::clamp(s, -1.0f, 1.0f);
     dropped_ += frames - ring_->Write(mix_);

@@ -1,8 +1,9 @@
 #pragma once
 // Sound out through an SDL2 audio device. The game thread mixes each frame's
-// voices (its real seconds' worth of frames) into a lock-free ring buffer;
-// the device's own thread reads the ring in its callback and plays silence,
-// counted as an underrun, when the game has fallen behind.
+// voices (its real seconds' worth of frames, nudged to keep the queue at two
+// device buffers) into a lock-free ring buffer; the device's own thread reads
+// the ring in its callback and plays silence, counted as an underrun, when the
+// game has fallen behind.
 
 #include <SDL.h>
 
@@ -53,8 +54,8 @@ private:
     std::uint64_t dropped_ = 0;
     int deviceBuffer_ = 0;
     int sampleRate_ = 44100;
-    double secondsRendered_ = 0;  ///< Drives how many frames are due, so fractions of a frame are not lost.
-    std::uint64_t framesMixed_ = 0;
+    double targetQueue_ = 1;  ///< Frames the ring should hold when the device asks: two device buffers.
+    double frameDebt_ = 0;    ///< Fractions of a frame carried to the next block, so none are lost.
     std::vector<float> mix_;
 };
 

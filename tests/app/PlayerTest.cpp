@@ -95,6 +95,7 @@ TEST_F(PlayerTest, KeysWalkThePlayerAndSwitchTheFlashlightInAWindowThatShowsTheG
     app::PlayOptions options;
     options.width = 640;
     options.height = 360;
+    options.recordPath = testing::TempDir() + "player_live.jsonl";
     auto player = Open(options);
     ASSERT_TRUE(player);
     EXPECT_EQ(engine::Screen::width(), 640) << "the window is the screen the interface lays out for";
@@ -141,6 +142,7 @@ TEST_F(PlayerTest, KeysWalkThePlayerAndSwitchTheFlashlightInAWindowThatShowsTheG
     ASSERT_TRUE(player->audio()) << "SDL's disk audio driver opens";
     const content::DemoResult run = player->Close();
     EXPECT_EQ(run.errors, 0) << run.summary;
+
     player.reset();  // closes the device, which finishes the file
     std::ifstream sound(SoundFile(), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(sound)), std::istreambuf_iterator<char>());
@@ -149,6 +151,13 @@ TEST_F(PlayerTest, KeysWalkThePlayerAndSwitchTheFlashlightInAWindowThatShowsTheG
     for (std::size_t i = 0; i < bytes.size() / sizeof(float); ++i) peak = std::max(peak, std::abs(samples[i]));
     EXPECT_GT(bytes.size(), 44100u * 8) << "a second of float stereo at least";
     EXPECT_GT(peak, 0.001f) << "the lamp's hum in the first level came out of the device";
+
+    // What the keys did, recorded at the window's own frame rate, plays back headless to the same game.
+    content::DemoOptions replay;
+    replay.replayPath = options.recordPath;
+    const content::DemoResult headless = content::RunDemo(replay, nullptr);
+    ASSERT_TRUE(headless.error.empty()) << headless.error;
+    EXPECT_EQ(headless.hashes, run.hashes);
 }
 
 TEST_F(PlayerTest, ACorruptReplayOpensNoGame) {
