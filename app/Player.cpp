@@ -92,6 +92,10 @@ std::unique_ptr<Player> Player::Open(const PlayOptions& options, std::ostream* o
     demo.replayPath = options.replayPath;
     demo.recordPath = options.recordPath;
     demo.hashesPath = options.hashesPath;
+    demo.startScene = options.startScene;
+    // A person's settings are kept between runs; a recorded or replayed run starts from fresh ones,
+    // so it replays the same anywhere.
+    demo.userSettings = options.recordPath.empty() && options.replayPath.empty();
     const glm::ivec2 drawable = context->DrawableSize();
     demo.screen = drawable;
     const auto source = !options.replayPath.empty() ? content::InputSource::Replay
@@ -249,6 +253,7 @@ void PrintPlayHelp() {
         "  --width W         window width in pixels (default 1280)\n"
         "  --height H        window height in pixels (default 720)\n"
         "  --fullscreen      start in fullscreen (F11 switches)\n"
+        "  --scene NAME      start in that scene (Level1 ... Level4)\n"
         "  --seed S          seed of the game's random generator (default: the recording's, else 12345)\n"
         "  --record PATH     record what you do (JSON lines) to replay it later, here or headless\n"
         "  --replay PATH     play a recording back in the window (the controls are not read)\n"
@@ -301,6 +306,12 @@ int PlayMain(int argc, char** argv) {
             options.height = static_cast<int>(whole(120, 16384));
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--scene") {
+            options.startScene = value();
+            if (!content::IsScene(options.startScene)) {
+                std::fprintf(stderr, "crawlspace play: no scene named '%s'\n", options.startScene.c_str());
+                return 2;
+            }
         } else if (arg == "--seed") {
             options.seed = static_cast<std::uint64_t>(whole(0, std::numeric_limits<long long>::max()));
         } else if (arg == "--record") {
@@ -326,8 +337,9 @@ int PlayMain(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.scripted && !options.replayPath.empty()) {
-        std::fprintf(stderr, "crawlspace play: --scripted and --replay are two sources of input; give one\n");
+    if ((options.scripted || !options.startScene.empty()) && !options.replayPath.empty()) {
+        std::fprintf(stderr, "crawlspace play: --replay plays a recording, which brings its own scene and input; "
+                             "--scripted and --scene do not go with it\n");
         return 2;
     }
     std::string error;

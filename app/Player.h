@@ -35,6 +35,7 @@ struct PlayOptions {
     int frames = 0;                     ///< Close after this many frames; 0: no limit.
     std::string screenshotPath;         ///< Write the window's last picture here (PNG) at the end.
     bool timeline = true;               ///< Print the timeline on standard output.
+    std::string startScene;             ///< Start in this scene; empty: the game's first (a replay: the recording's).
 };
 
 /// How the frames went: each frame's work (events, the game's frame, drawing,

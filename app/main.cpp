@@ -14,25 +14,28 @@ namespace {
 void PrintHelp() {
     std::puts(
         "usage: crawlspace [options]\n"
-        "\n"
         "       crawlspace play [options]   (the desktop player: crawlspace play --help)\n"
         "\n"
-        "Plays the demo game headless on its built-in content with its built-in input\n"
-        "track (stick drags, look-pad drags and button presses as real touches, recorded\n"
-        "in content/tracks/Demo.jsonl) and prints a timeline of what happened, then a\n"
-        "one-line summary.\n"
+        "Plays the game headless on its built-in content with its built-in input track\n"
+        "(stick drags, look-pad drags, slider drags and button presses as real touches,\n"
+        "recorded from the scripted player in content/tracks/Playthrough.jsonl), from the\n"
+        "publisher's canvas to the end screen, and prints a timeline of what happened,\n"
+        "then a one-line summary.\n"
         "\n"
         "options:\n"
-        "  --frames N     stop after N frames at the latest (default 4000)\n"
-        "  --seed S       seed of the game's random generator (default: the recording's)\n"
-        "  --delta D      seconds per frame of a --scripted run (default 0.02)\n"
-        "  --scripted     drive the run with the scripted player instead of a recording\n"
-        "  --replay PATH  play this input recording instead of the built-in track\n"
-        "  --record PATH  record the run's input (JSON lines) to replay it later\n"
-        "  --hashes PATH  write the game state's hash after every frame ('frame hash')\n"
-        "  --trace        also print every host call and every log line\n"
-        "  --wav PATH     write the game's sound to a WAV file\n"
-        "  --help         show this text");
+        "  --frames N    stop after N frames at the latest (default 20000)\n"
+        "  --seed S      seed of the game's random generator (default: the recording's, 12345)\n"
+        "  --delta D     seconds per frame of a scripted run (default 0.02)\n"
+        "  --scripted    drive the run with the scripted player instead of the recording\n"
+        "  --replay PATH play this input recording instead of the built-in track\n"
+        "  --record PATH record the run's input (JSON lines) to replay it later\n"
+        "  --hashes PATH write the game state's hash after every frame ('frame hash')\n"
+        "  --trace       also print every log line (host calls are always shown)\n"
+        "  --wav PATH    write the game's sound to a WAV file\n"
+        "  --scene NAME  start in that scene (Level1 ... Level4) and play it to its exit\n"
+        "                (the scripted player's part of the track for it)\n"
+        "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)\n"
+        "  --help        show this text");
 }
 
 bool ParseInt(std::string_view text, long long& out) {
@@ -93,19 +96,28 @@ int main(int argc, char** argv) {
             options.trace = true;
         } else if (arg == "--wav") {
             options.wavPath = std::string(value(arg));
+        } else if (arg == "--scene") {
+            options.startScene = std::string(value(arg));
+            if (!content::IsScene(options.startScene)) {
+                std::fprintf(stderr, "crawlspace: no scene named '%s'\n", options.startScene.c_str());
+                return 2;
+            }
+        } else if (arg == "--settings") {
+            options.settingsPath = std::string(value(arg));
         } else {
             std::fprintf(stderr, "crawlspace: unknown option '%s' (try --help)\n", argv[i]);
             return 2;
         }
     }
-    if (options.scripted && !options.replayPath.empty()) {
-        std::fprintf(stderr, "crawlspace: --scripted and --replay are two sources of input; give one\n");
+    if ((options.scripted || !options.startScene.empty()) && !options.replayPath.empty()) {
+        std::fprintf(stderr, "crawlspace: --replay plays a recording, which brings its own scene and input; "
+                             "--scripted and --scene drive the scripted player\n");
         return 2;
     }
     content::DemoResult result = content::RunDemo(options, &std::cout);
     if (!result.error.empty()) {
         std::fprintf(stderr, "crawlspace: %s\n", result.error.c_str());
-        return 2;
+        return result.frames == 0 ? 2 : 3;
     }
-    return result.reachedFinalLevel ? 0 : 1;
+    return result.reachedGoal && result.errors == 0 ? 0 : 1;
 }

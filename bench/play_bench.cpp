@@ -13,32 +13,13 @@
 #include "VirtualDisplay.h"
 #include "app/Player.h"
 #include "app/SdlAudioBackend.h"
-#include "content/Demo.h"
-#include "engine/core/Find.h"
-#include "engine/core/Platform.h"
+#include "content/Scenes.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
-#include "engine/ui/RectTransform.h"
 #include "game/flow/LevelManager.h"
 
 namespace {
 
 void Push(SDL_Event e) { SDL_PushEvent(&e); }
-
-void ClickOn(const char* objectName) {
-    engine::SceneObject* o = engine::FindSceneObject(objectName);
-    if (!o) return;
-    const engine::Rect r = engine::RectTransform::Of(*o).screenRect();
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(r.x + r.width / 2);
-        e.button.y = engine::Screen::height() - static_cast<int>(r.y + r.height / 2);
-        Push(e);
-    }
-}
 
 void BM_PlayWindowed60s(benchmark::State& state) {
     testing_support::VirtualDisplay display(1280, 720);
@@ -50,6 +31,7 @@ void BM_PlayWindowed60s(benchmark::State& state) {
     for (auto _ : state) {
         app::PlayOptions options;
         options.timeline = false;
+        options.startScene = content::kLevels[0];
         std::string error;
         bool noDisplay = false;
         auto player = app::Player::Open(options, nullptr, error, noDisplay);
@@ -57,13 +39,10 @@ void BM_PlayWindowed60s(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        // The title, then the first level: the clock of the measured minute starts once it has loaded.
-        while (engine::Time::timeAsDouble() < 1.3 && player->Frame()) {
-        }
-        ClickOn("PlayButton");
+        // The clock of the measured minute starts once the level has loaded.
         auto inLevel = [] {
             auto* m = game::LevelManager::Instance();
-            return m && m->fullyLoaded() && engine::SceneManager::GetSceneByName(content::kLevel1).isLoaded();
+            return m && m->fullyLoaded() && engine::SceneManager::GetSceneByName(content::kLevels[0]).isLoaded();
         };
         while (!inLevel() && player->Frame()) {
         }

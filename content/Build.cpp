@@ -1,11 +1,44 @@
 #include "content/Build.h"
 
+#include "content/Assets.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/ui/UI.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Light.h"
+#include "engine/rendering/Mesh.h"
+#include "engine/rendering/MeshFilter.h"
+#include "engine/rendering/MeshRenderer.h"
 
 namespace content {
 
 using namespace engine;
+
+std::shared_ptr<Mesh> BoxMesh(const Vector3& size) {
+    const Vector3 h = size * 0.5f;
+    static const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<Vector3> vertices, vertexNormals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (const Vector3& n : normals) {
+        // Two axes spanning the face, chosen so the corners wind the same way on every face.
+        Vector3 u = std::abs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+        Vector3 v = glm::cross(n, u);
+        const int base = static_cast<int>(vertices.size());
+        for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
+            vertices.push_back((n + a * u + b * v) * h);
+            vertexNormals.push_back(n);
+            uv.push_back({(a + 1) / 2, (b + 1) / 2});
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(base + i);
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices(std::move(vertices));
+    mesh->normals(std::move(vertexNormals));
+    mesh->uv(std::move(uv));
+    mesh->triangles(std::move(triangles));
+    mesh->RecalculateBounds();
+    return mesh;
+}
 
 SceneObject& SolidBox(const std::string& name, const Vector3& center, const Vector3& size, const Vector3& euler,
                       const std::string& tag) {
@@ -14,6 +47,14 @@ SceneObject& SolidBox(const std::string& name, const Vector3& center, const Vect
     o.transform().rotation(Euler(euler));
     o.tag(tag);
     o.AddComponent<BoxCollider>()->size(size);
+    // The one place boxes get their looks, so a renderer's own primitives can replace these later.
+    o.AddComponent<MeshFilter>()->sharedMesh(BoxMesh(size));
+    o.AddComponent<MeshRenderer>()->sharedMaterial(TheAssets().concrete);
+    return o;
+}
+
+SceneObject& Paint(SceneObject& o, std::shared_ptr<Material> material) {
+    if (auto* r = o.GetComponent<MeshRenderer>()) r->sharedMaterial(std::move(material));
     return o;
 }
 
@@ -23,6 +64,16 @@ SceneObject& TriggerBox(const std::string& name, const Vector3& center, const Ve
     auto* box = o.AddComponent<BoxCollider>();
     box->size(size);
     box->isTrigger(true);
+    return o;
+}
+
+SceneObject& Lamp(const std::string& name, const Vector3& at, float range, float intensity, const Color& color) {
+    SceneObject& o = SceneObject::Create(name);
+    o.transform().position(at);
+    auto* light = o.AddComponent<Light>();
+    light->range(range);
+    light->intensity(intensity);
+    light->color(color);
     return o;
 }
 
@@ -37,11 +88,108 @@ SceneObject& UIElement(const std::string& name, Transform* parent, const Vector2
     return o;
 }
 
+SceneObject& UIFull(const std::string& name, Transform* parent) {
+    return UIElement(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
+
 SceneObject& UIImage(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& anchoredPosition,
                      const Vector2& size, const Color& color) {
     SceneObject& o = UIElement(name, parent, anchor, anchor, anchoredPosition, size);
     o.AddComponent<Image>()->color(color);
     return o;
+}
+
+Text& UILabel(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& anchoredPosition,
+              const Vector2& size, const std::string& text, int fontSize) {
+    SceneObject& o = UIElement(name, parent, anchor, anchor, anchoredPosition, size);
+    auto* label = o.AddComponent<Text>();
+    label->text(text);
+    label->fontSize(fontSize);
+    label->raycastTarget(false);
+    return *label;
+}
+
+Button& UIButton(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& anchoredPosition,
+                 const Vector2& size, const std::string& label, const Color& color) {
+    SceneObject& o = UIImage(name, parent, anchor, anchoredPosition, size, color);
+    auto* button = o.AddComponent<Button>();
+    UILabel("Text", &o.transform(), {0.5f, 0.5f}, {0, 0}, size, label, static_cast<int>(size.y * 0.4f));
+    return *button;
+}
+
+SceneObject& ScreenCamera() {
+    auto& o = SceneObject::Create("ScreenCamera");
+    o.AddComponent<Camera>();
+    o.AddComponent<AudioListener>();
+    return o;
+}
+
+SceneObject& ScreenCanvas(const std::string& name, int sortingOrder, const Color& backdrop) {
+    auto& screen = CreateUIObject(name);
+    screen.AddComponent<Canvas>()->sortingOrder(sortingOrder);
+    auto* scaler = screen.AddComponent<CanvasScaler>();
+    scaler->uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->referenceResolution({1920, 1080});
+    auto* image = UIFull("Backdrop", &screen.transform()).AddComponent<Image>();
+    image->color(backdrop);
+    image->raycastTarget(false);
+    ScreenCamera();
+    return screen;
+}
+
+Slider& UISlider(const std::string& name, Transform* parent, const Vector2& anchor, const Vector2& anchoredPosition,
+                 const Vector2& size, float min, float max, float value) {
+    SceneObject& o = UIImage(name, parent, anchor, anchoredPosition, size, Color(0.1f, 0.1f, 0.1f, 0.8f));
+    auto& fill = UIElement("Fill", &o.transform(), {0, 0}, {0, 1}, {0, 0}, {0, 0});
+    fill.AddComponent<Image>()->color(Color(0.6f, 0.1f, 0.1f, 1));
+    auto& handle = UIImage("Handle", &o.transform(), {0, 0.5f}, {0, 0}, {size.y, size.y}, Color(0.9f, 0.9f, 0.9f, 1));
+    auto* slider = o.AddComponent<Slider>();
+    slider->minValue(min);
+    slider->maxValue(max);
+    slider->fillRect(&RectTransform::Of(fill));
+    slider->handleRect(&RectTransform::Of(handle));
+    slider->SetValueWithoutNotify(value);
+    return *slider;
+}
+
+}  // namespace content
+
+#include "engine/navigation/NavMeshSource.h"
+#include "game/audio/FootStepProfile.h"
+
+namespace content {
+
+using namespace engine;
+
+SceneObject& WalkableRoot(const std::string& name) {
+    SceneObject& o = SceneObject::Create(name);
+    o.AddComponent<NavMeshSource>();
+    return o;
+}
+
+SceneObject& Under(SceneObject& parent, SceneObject& child) {
+    child.transform().SetParent(&parent.transform(), true);
+    return child;
+}
+
+SceneObject& Surface(SceneObject& floor, std::shared_ptr<Material> material, std::vector<std::shared_ptr<AudioClip>> steps,
+                     float loudness) {
+    Paint(floor, std::move(material));
+    auto* profile = floor.AddComponent<game::FootStepProfile>();
+    profile->footsteps = std::move(steps);
+    profile->volumeLevel = loudness;
+    return floor;
+}
+
+void Corridor(SceneObject& parent, const std::string& prefix, float z0, float z1, float floorY, float width,
+              float wallHeight, bool ceiling) {
+    Assets& a = TheAssets();
+    const float length = z1 - z0, mid = (z0 + z1) / 2, half = width / 2;
+    Under(parent, SolidBox(prefix + "WallL", {-half - 0.25f, floorY + wallHeight / 2, mid}, {0.5f, wallHeight, length}));
+    Under(parent, SolidBox(prefix + "WallR", {half + 0.25f, floorY + wallHeight / 2, mid}, {0.5f, wallHeight, length}));
+    if (ceiling)
+        Paint(Under(parent, SolidBox(prefix + "Ceiling", {0, floorY + wallHeight + 0.25f, mid}, {width + 1, 0.5f, length})),
+              a.wallpaper);
 }
 
 }  // namespace content

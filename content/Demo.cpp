@@ -1,19 +1,29 @@
 #include "content/Demo.h"
 
+#include "content/Scenes.h"
 #include "content/Session.h"
 
 namespace content {
 
 bool DemoResult::Has(const std::string& text) const { return IndexOf(text) >= 0; }
 
-int DemoResult::IndexOf(const std::string& text) const {
-    for (std::size_t i = 0; i < timeline.size(); ++i)
+int DemoResult::IndexOf(const std::string& text, int from) const {
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < timeline.size(); ++i)
         if (timeline[i].what.find(text) != std::string::npos) return static_cast<int>(i);
     return -1;
 }
 
+bool IsScene(const std::string& name) {
+    if (name == kFrameworkScene || name == kTitleScene || name == kDeathScene || name == kEndScene) return true;
+    for (const char* level : kLevels)
+        if (name == level) return true;
+    return false;
+}
+
 DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
-    Session session(options, options.scripted ? InputSource::Scripted : InputSource::Replay, out);
+    // One level on its own is a part of the scripted track; the recording is of the whole game.
+    const bool scripted = options.scripted || (!options.startScene.empty() && options.replayPath.empty());
+    Session session(options, scripted ? InputSource::Scripted : InputSource::Replay, out);
     if (!session.ok()) return session.Finish();
     while (session.Frame(options.delta)) {
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The demo game: its scenes, its scripted input track, and a runner that plays
-// it headless and keeps a timeline of what happened.
+// The headless runner: replays the game's built-in input track (a recording
+// of the scripted player, content/Track.h) and keeps a timeline of what
+// happened, one line per meaningful event.
 
 #include <cstdint>
 #include <optional>
@@ -12,54 +13,61 @@
 
 namespace content {
 
-/// Scene names of the demo, in build order.
-inline constexpr const char* kStartScene = "Start";
-inline constexpr const char* kLevel1 = "Level1";
-inline constexpr const char* kLevel2 = "Level2";
-
-/// Registers the demo's scenes with the current runtime.
-void RegisterScenes();
-
-/// The built-in input track the headless runner plays by default.
+/// The built-in input track the headless runner replays by default.
 std::string BuiltInTrackPath();
 
 struct DemoOptions {
-    int frames = 4000;                  ///< Frames to run at most.
+    int frames = 20000;                 ///< Frames to run at most.
     std::optional<std::uint64_t> seed;  ///< Seed of the runtime's generator; unset: the recording's, else 12345.
     float delta = 0.02f;                ///< Seconds per frame of a scripted or live run (a replay has its own).
-    bool trace = false;                 ///< Print every host call and log line too.
-    std::string wavPath;                ///< Write the sound here when set.
-    bool scripted = false;              ///< Drive the run with the scripted player instead of a recording.
-    std::string replayPath;             ///< The recording to play; empty: the built-in track.
-    std::string recordPath;             ///< Record the run's input here when set.
-    std::string hashesPath;             ///< Write "frame hash" lines here when set.
-    glm::ivec2 screen{0};               ///< Screen size, pixels; 0: the recording's, else 1920 x 1080.
+    bool trace = false;          ///< Print every log line too (host calls are always shown).
+    std::string wavPath;         ///< Write the sound here when set.
+    /// Start in this scene and play only its part of the track, to its exit, with the scripted
+    /// player; empty: the whole game from the framework's canvas (or the recording's scene).
+    std::string startScene;
+    /// The stored settings' file; empty: a fresh file of the run's own, removed at the end.
+    std::string settingsPath;
+    bool scripted = false;    ///< Drive the run with the scripted player instead of a recording.
+    std::string replayPath;   ///< The recording to play; empty: the built-in track.
+    std::string recordPath;   ///< Record the run's input here when set.
+    std::string hashesPath;   ///< Write "frame hash" lines here when set.
+    glm::ivec2 screen{0};     ///< Screen size, pixels; 0: the recording's, else 1920 x 1080.
+    /// With no settingsPath: keep the stored settings in the user's data folder (a person playing)
+    /// instead of a fresh file (a run that must replay the same anywhere).
+    bool userSettings = false;
 };
 
 struct TimelineEntry {
-    double time = 0;
+    double time = 0;  ///< Real seconds since the start (game time stands while paused).
     int frame = 0;
     std::string what;
 };
 
 struct DemoResult {
     std::vector<TimelineEntry> timeline;
-    bool reachedFinalLevel = false;
+    bool reachedGoal = false;  ///< The end screen (whole game), or the next scene (one level).
+    std::vector<std::string> levelsReached;
+    int deaths = 0;
+    int relives = 0;
     int frames = 0;
     int errors = 0;
     int hostCalls = 0;
+    std::vector<std::string> errorLines;
     std::string summary;
-    std::string error;                  ///< Why the run could not start or its outputs failed; empty when fine.
+    std::string error;                  ///< Why the run could not start or an output failed; empty when fine.
     std::vector<std::uint64_t> hashes;  ///< The game state's hash after every frame.
 
     /// Whether some entry contains the text.
     bool Has(const std::string& text) const;
-    /// Index of the first entry containing the text, -1 if none.
-    int IndexOf(const std::string& text) const;
+    /// Index of the first entry at or after from containing the text, -1 if none.
+    int IndexOf(const std::string& text, int from = 0) const;
 };
 
-/// Plays the demo headless on its recording (or the scripted player) until the
-/// input ends or the frame limit; writes the timeline to out when given.
+/// Whether the name is a scene the runner can start in.
+bool IsScene(const std::string& name);
+
+/// Plays the recording (or the scripted player) until it is done or the frame
+/// limit; writes the timeline to out when given.
 DemoResult RunDemo(const DemoOptions& options, std::ostream* out);
 
 }  // namespace content

@@ -21,14 +21,15 @@ class Runtime;
 
 namespace content {
 
-class ScriptedTrack;
 class Timeline;
+class TrackPlayer;
 class Watcher;
+struct ScratchSettings;
 
 /// Where a session's input comes from.
 enum class InputSource {
     Live,      ///< The caller injects into runtime().input() before each Frame.
-    Scripted,  ///< The scripted player.
+    Scripted,  ///< The scripted player on the built-in track (content/Track.h).
     Replay,    ///< A recording (DemoOptions::replayPath, else the built-in track).
 };
 
@@ -77,7 +78,10 @@ private:
     std::unique_ptr<engine::LogCapture> errors_;
     std::unique_ptr<Timeline> timeline_;
     std::unique_ptr<Watcher> watcher_;
-    std::unique_ptr<ScriptedTrack> script_;
+    std::unique_ptr<TrackPlayer> script_;
+    std::unique_ptr<ScratchSettings> scratch_;  ///< The run's own settings file unless one was given.
+    std::string goal_;
+    bool sawDeath_ = false;
     std::optional<engine::InputRecording> replay_;
     std::size_t replayAt_ = 0;
     bool scriptOver_ = false;

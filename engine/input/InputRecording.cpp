@@ -169,6 +169,10 @@ void ParseHeader(const json& h, InputRecording& out) {
     const json& screen = h.value("screen", json());
     if (!screen.is_array() || screen.size() != 2) throw BadLine{"the header's screen is not [width, height]"};
     out.screen = {Whole(screen[0], "the screen width", 1, kMaxScreen), Whole(screen[1], "the screen height", 1, kMaxScreen)};
+    if (auto scene = h.find("scene"); scene != h.end()) {
+        if (!scene->is_string()) throw BadLine{"the header's scene is not a name"};
+        out.scene = scene->get<std::string>();
+    }
 }
 
 RecordedFrame ParseFrame(const json& f) {
@@ -195,10 +199,10 @@ RecordedFrame ParseFrame(const json& f) {
 
 }  // namespace
 
-std::string FormatRecordingHeader(std::uint64_t seed, glm::ivec2 screen) {
+std::string FormatRecordingHeader(std::uint64_t seed, glm::ivec2 screen, const std::string& scene) {
     return "{\"format\":" + Quoted(InputRecording::kFormat) + ",\"version\":" + std::to_string(InputRecording::kVersion) +
            ",\"seed\":" + std::to_string(seed) + ",\"screen\":[" + std::to_string(screen.x) + "," +
-           std::to_string(screen.y) + "]}";
+           std::to_string(screen.y) + "]" + (scene.empty() ? "" : ",\"scene\":" + Quoted(scene)) + "}";
 }
 
 std::string FormatRecordedFrame(const RecordedFrame& frame) {
@@ -274,7 +278,7 @@ InputRecordingWriter::~InputRecordingWriter() {
 }
 
 bool InputRecordingWriter::Open(const std::filesystem::path& path, std::uint64_t seed, glm::ivec2 screen,
-                                std::string& error) {
+                                const std::string& scene, std::string& error) {
     std::string ignored;
     Close(ignored);
     path_ = path;
@@ -287,7 +291,7 @@ bool InputRecordingWriter::Open(const std::filesystem::path& path, std::uint64_t
         error = path.string() + ": cannot be written: " + std::strerror(errno);
         return false;
     }
-    Put(FormatRecordingHeader(seed, screen));
+    Put(FormatRecordingHeader(seed, screen, scene));
     return true;
 }
 

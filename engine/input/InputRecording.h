@@ -1,6 +1,6 @@
 #pragma once
 // What a player did, frame by frame, as a JSON-lines file: a header line with
-// the format's version, the seed and the screen size; one line a frame with
+// the format's version, the seed, the screen size and the starting scene; one line a frame with
 // the frame's real delta, its input events and the notes its source wrote
 // into the timeline; an end line with the number of frames. A run is its
 // seed, its deltas and its input, so replaying a recording on the same build
@@ -33,11 +33,12 @@ struct InputRecording {
 
     std::uint64_t seed = 0;
     glm::ivec2 screen{0};  ///< Pixels at the start; Screen events change it later.
+    std::string scene;     ///< The scene the run started in; empty: the game's first.
     std::vector<RecordedFrame> frames;
 };
 
 /// The lines of the format, without their newline.
-std::string FormatRecordingHeader(std::uint64_t seed, glm::ivec2 screen);
+std::string FormatRecordingHeader(std::uint64_t seed, glm::ivec2 screen, const std::string& scene = "");
 std::string FormatRecordedFrame(const RecordedFrame& frame);
 std::string FormatRecordingEnd(std::size_t frames);
 
@@ -56,7 +57,8 @@ public:
     InputRecordingWriter& operator=(const InputRecordingWriter&) = delete;
 
     /// Makes (or truncates) the file and writes the header; false with the reason in error.
-    bool Open(const std::filesystem::path& path, std::uint64_t seed, glm::ivec2 screen, std::string& error);
+    bool Open(const std::filesystem::path& path, std::uint64_t seed, glm::ivec2 screen, const std::string& scene,
+              std::string& error);
     void Write(const RecordedFrame& frame);
     /// Writes the end line and closes; false with the reason when anything failed to reach the file.
     bool Close(std::string& error);

@@ -32,4 +32,6 @@ void BlinkText::Blink() {
     blinkSeq.SetTarget(*this);
 }
 
+BlinkText::~BlinkText() = default;
+
 }  // namespace game

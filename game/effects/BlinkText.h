@@ -10,6 +10,9 @@ namespace game {
 class BlinkText : public engine::Behaviour {
     ENGINE_TYPE(BlinkText)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~BlinkText() override;
+
     /// How many times a run toggles the label; 0 or less toggles nothing. [>= 0]
     int blinkNumber = 0;
     /// Wait before each toggle, seconds. [>= 0]

@@ -71,4 +71,6 @@ engine::Routine TypedText::TypeRoutine() {
     StopTypingSound();
 }
 
+TypedText::~TypedText() = default;
+
 }  // namespace game

@@ -14,6 +14,9 @@ namespace game {
 class TypedText : public engine::Behaviour {
     ENGINE_TYPE(TypedText)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~TypedText() override;
+
     /// True while a text is being typed.
     bool isTyping() const { return isTyping_; }
     /// Where the text shows.

@@ -29,4 +29,6 @@ engine::Routine PlayButton::SmoothLoad() {
         manager->LoadFirstLevel();
 }
 
+PlayButton::~PlayButton() = default;
+
 }  // namespace game

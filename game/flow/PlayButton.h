@@ -10,6 +10,9 @@ namespace game {
 class PlayButton : public engine::Behaviour {
     ENGINE_TYPE(PlayButton)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~PlayButton() override;
+
     /// The title screen's fader, covered before the first level loads.
     engine::Ref<LoadFader> mainMenuFader;
 

@@ -10,4 +10,6 @@ void QuitButton::Quit() {
     if (ADSS* ads = ADSS::Instance()) ads->GameExit();
 }
 
+QuitButton::~QuitButton() = default;
+
 }  // namespace game

@@ -9,6 +9,9 @@ namespace game {
 class QuitButton : public engine::Behaviour {
     ENGINE_TYPE(QuitButton)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~QuitButton() override;
+
     /// Click handler: request the exit placement.
     void Quit();
 };

@@ -16,4 +16,6 @@ void DoorEventAdder::Add() {
 
 void DoorEventAdder::CallEvents() { addedEvents.Invoke(); }
 
+DoorEventAdder::~DoorEventAdder() = default;
+
 }  // namespace game

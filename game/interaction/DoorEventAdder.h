@@ -10,6 +10,9 @@ namespace game {
 class DoorEventAdder : public engine::Behaviour {
     ENGINE_TYPE(DoorEventAdder)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~DoorEventAdder() override;
+
     /// The door to extend.
     engine::Ref<DoorBehavior> door;
     /// Run whenever that door has finished opening, once per Add.

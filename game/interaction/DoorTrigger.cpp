@@ -31,4 +31,6 @@ void DoorTrigger::Close(OnTriggerEvent* closer) {
     opener = nullptr;
 }
 
+DoorTrigger::~DoorTrigger() = default;
+
 }  // namespace game

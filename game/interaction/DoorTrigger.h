@@ -13,6 +13,9 @@ namespace game {
 class DoorTrigger : public engine::Behaviour {
     ENGINE_TYPE(DoorTrigger)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~DoorTrigger() override;
+
     /// The door it drives.
     engine::Ref<DoorBehavior> door;
     /// The collider that last opened the door through this trigger; empty when none.

@@ -43,8 +43,9 @@ engine::Routine ItemUI::StartUp() {
         return !manager || manager->fullyLoaded();
     });
     ClearText();
-    if (!FindCamera())
-        engine::Log::Error("ItemUI on '" + name() + "': no CameraControls in the scenes; items cannot be brought to the camera");
+    // No camera yet is no fault: the display starts with the title, before any player; an item shown
+    // without one is reported then.
+    FindCamera();
     if (CameraQuad* q = quad.Get()) q->Draw(false);
 }
 
@@ -89,8 +90,9 @@ void ItemUI::SetHeight() {
     if (!item) return;
     if (!FindCamera() || !mainCam->camPivot) {
         // Nothing to carry the item to: show its texts where it is, so the exit button still ends the inspection.
-        engine::Log::Error("ItemUI on '" + name() + "': no camera controls with a camPivot; '" + item->name() +
-                           "' stays where it is");
+        engine::Log::Error("ItemUI on '" + name() + "': " +
+                           (mainCam ? "the camera controls have no camPivot" : "no CameraControls in the scenes") +
+                           "; '" + item->name() + "' stays where it is");
         ShowUI();
         return;
     }

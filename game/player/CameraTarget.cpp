@@ -45,12 +45,15 @@ void CameraTarget::LateUpdate() {
         }
         // A player that arrived after this target started (or replaced the old one) is picked up here.
         if (!FindPivot()) {
-            if (!reportedMissing_)
+            // A killed player is taken away while the killer still holds the view; only a target that never
+            // found a camera is a fault of the scene.
+            if (!reportedMissing_ && !hadPivot_)
                 engine::Log::Error("CameraTarget on '" + name() + "': no camera pivot (no CameraControls in the scenes)");
             reportedMissing_ = true;
             return;
         }
         reportedMissing_ = false;
+        hadPivot_ = true;
         engine::Transform& pivot = *mainCam;
         const engine::Vector3 toTarget = transform().position() - pivot.position();
         if (engine::Magnitude(toTarget) <= 0) return;  // no direction to face from inside the target

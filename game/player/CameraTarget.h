@@ -32,6 +32,7 @@ public:
 private:
     bool FindPivot();
     bool reportedMissing_ = false;
+    bool hadPivot_ = false;  // a pivot that is gone now left with its player: the run moved on, no fault
 };
 
 }  // namespace game

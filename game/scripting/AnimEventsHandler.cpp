@@ -16,4 +16,6 @@ void AnimEventsHandler::InvokeEvents(int index) {
     actions.Invoke();
 }
 
+AnimEventsHandler::~AnimEventsHandler() = default;
+
 }  // namespace game

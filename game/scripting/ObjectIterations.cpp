@@ -34,4 +34,6 @@ void ObjectIterations::CheckReplace() {
     if (engine::SceneObject* copy = engine::Instantiate(*first.gObject, at)) copy->transform().position(at->position());
 }
 
+ObjectIterations::~ObjectIterations() = default;
+
 }  // namespace game

@@ -14,6 +14,9 @@ namespace game {
 class ObjectIterations : public engine::Behaviour {
     ENGINE_TYPE(ObjectIterations)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~ObjectIterations() override;
+
     /// One counter step and the template copied in when it is reached.
     struct Profile {
         engine::Ref<Iteration> iteration;        ///< The step (its iteraton value is read).

@@ -10,4 +10,6 @@ void OneShotAnimHandler::Play() {
     onPlay.Invoke();
 }
 
+OneShotAnimHandler::~OneShotAnimHandler() = default;
+
 }  // namespace game

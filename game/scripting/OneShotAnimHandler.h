@@ -12,6 +12,9 @@ namespace game {
 class OneShotAnimHandler : public engine::Behaviour {
     ENGINE_TYPE(OneShotAnimHandler)
 public:
+    /// Out of line, so adding the component links its file and with it the operations it offers by name.
+    ~OneShotAnimHandler() override;
+
     engine::Ref<engine::Animator> anim;  ///< The animator whose trigger starts the animation.
     std::string startTriggerParam;       ///< Name of the animator's trigger parameter.
     engine::ActionList onPlay;           ///< Run after the trigger is set.

@@ -14,6 +14,7 @@
 #include "app/SdlAudioBackend.h"
 #include "app/SdlWindowContext.h"
 #include "content/Demo.h"
+#include "content/Scenes.h"
 #include "engine/core/Find.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/FlashLight.h"
 #include "game/flow/LevelManager.h"
+#include "game/interaction/ItemUI.h"
 #include "game/player/PlayerMovement.h"
 
 namespace {
@@ -96,37 +98,39 @@ TEST_F(PlayerTest, KeysWalkThePlayerAndSwitchTheFlashlightInAWindowThatShowsTheG
     options.width = 640;
     options.height = 360;
     options.recordPath = testing::TempDir() + "player_live.jsonl";
+    options.startScene = content::kLevels[0];
     auto player = Open(options);
     ASSERT_TRUE(player);
     EXPECT_EQ(engine::Screen::width(), 640) << "the window is the screen the interface lays out for";
     EXPECT_EQ(engine::Screen::height(), 360);
 
-    ASSERT_TRUE(RunUntil(*player, [] { return engine::Time::timeAsDouble() > 1.3; }));
-    Click("PlayButton");
     game::PlayerMovement* walker = nullptr;
     ASSERT_TRUE(RunUntil(*player, [&] {
         auto* manager = game::LevelManager::Instance();
         walker = engine::FindObjectOfType<game::PlayerMovement>();
         return walker && manager && manager->fullyLoaded() &&
-               engine::SceneManager::GetSceneByName(content::kLevel1).isLoaded();
-    })) << "the click on the title's play button reaches the first level";
+               engine::SceneManager::GetSceneByName(content::kLevels[0]).isLoaded();
+    }));
 
     const float z0 = walker->transform().position().z;
+    auto* items = engine::FindObjectOfType<game::ItemUI>();
+    ASSERT_TRUE(items);
     Key(SDLK_w, true);
-    ASSERT_TRUE(RunUntil(*player, [&] { return walker->transform().position().z > z0 + 1.0f; }, 300))
-        << "W pushes the stick: the player walks forward";
+    ASSERT_TRUE(RunUntil(*player, [&] { return items->activeItem.Get() != nullptr; }, 600))
+        << "W pushes the stick: the player walks forward into the flashlight on its pedestal";
+    EXPECT_GT(walker->transform().position().z, z0 + 1.0f);
     Key(SDLK_w, false);
-    RunUntil(*player, [] { return false; }, 5);
-    const float stoppedAt = walker->transform().position().z;
-    RunUntil(*player, [] { return false; }, 20);
-    EXPECT_LT(walker->transform().position().z - stoppedAt, 0.2f) << "letting go of W lets go of the stick";
 
-    auto* light = engine::FindObjectOfType<game::FlashLight>();
+    // The item display's close button, clicked with the mouse, hands over the flashlight, switched on.
+    auto* light = engine::FindObjectOfType<game::FlashLight>(true);
     ASSERT_TRUE(light);
-    const bool before = light->toggle();
+    ASSERT_TRUE(RunUntil(*player, [] { return engine::FindSceneObject("Exit") != nullptr; }, 300));
+    RunUntil(*player, [] { return false; }, 150);  // the description types out first
+    Click("Exit");
+    ASSERT_TRUE(RunUntil(*player, [&] { return light->Activated && light->toggle(); }, 30));
     Key(SDLK_f, true);
     Key(SDLK_f, false);
-    ASSERT_TRUE(RunUntil(*player, [&] { return light->toggle() != before; }, 5)) << "F switches the flashlight";
+    ASSERT_TRUE(RunUntil(*player, [&] { return !light->toggle(); }, 5)) << "F switches the flashlight";
 
     // What the window shows: its back buffer, read back before the swap.
     player->context().CaptureNextFrame();

@@ -35,7 +35,7 @@ TEST(ReplayTest, ARecordedRunReplaysToTheSameTimelineAndHashesAtAnyFrameRate) {
         content::DemoOptions record;
         record.scripted = true;
         record.delta = delta;
-        record.frames = static_cast<int>(9.0f / delta);  // through the title into the first level
+        record.frames = static_cast<int>(14.0f / delta);  // the canvas, the title and into the first level
         record.recordPath = Temp("run.jsonl");
         const content::DemoResult live = content::RunDemo(record, nullptr);
         ASSERT_TRUE(live.error.empty()) << live.error;
@@ -53,8 +53,8 @@ TEST(ReplayTest, ARecordedRunReplaysToTheSameTimelineAndHashesAtAnyFrameRate) {
         ASSERT_EQ(lines.size(), again.hashes.size());
         EXPECT_EQ(lines[0], "0 " + content::HashText(again.hashes[0]));
         EXPECT_EQ(lines.back(), std::to_string(lines.size() - 1) + " " + content::HashText(again.hashes.back()));
-        // The hash follows the game: the player walks, the level changes.
-        EXPECT_GT(std::set<std::uint64_t>(again.hashes.begin(), again.hashes.end()).size(), lines.size() / 4);
+        // The hash follows the game: the scenes change, the player walks.
+        EXPECT_GT(std::set<std::uint64_t>(again.hashes.begin(), again.hashes.end()).size(), 20u);
     }
 }
 

@@ -220,6 +220,19 @@ TEST_F(ItemBasicsTest, OffscreenPositionIsFixedAtStartUpAndSnapped) {
     EXPECT_EQ(panel->anchoredPosition(), want);
 }
 
+TEST_F(ItemBasicsTest, ADisplayWithNoPlayerYetIsNoFault) {
+    MakeUI();  // the interface root comes with the title, before any level brings a player
+    Ticks(5);
+    EXPECT_EQ(Errors(), 0);
+    MakePlayer();
+    auto& item = MakeItem("Key", {0, 1.6f, 3});
+    Tick();
+    ui->ShowItem(&item);
+    WaitShown();
+    EXPECT_EQ(ui->mainCam.Get(), controls) << "the camera is found when an item is shown";
+    EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(ItemBasicsTest, MissingPiecesAreLoggedErrorsNotCrashes) {
     MakeUI();
     ui->pauseMenu = nullptr;

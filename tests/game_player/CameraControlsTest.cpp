@@ -321,6 +321,23 @@ TEST_F(TargetTest, ATargetBeforeAnyPlayerFindsTheCameraWhenItTakesOver) {
     EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(TargetTest, APlayerTakenAwayWhileTheTargetHoldsTheViewIsNoFault) {
+    CameraTarget& target = MakeTarget({0, 2, 10});
+    Rig r = MakeRig();
+    target.active = true;
+    Ticks(3);
+    ASSERT_EQ(target.mainCam.Get(), r.pivot);
+    engine::Destroy(r.pivot->root().gameObject());  // the run ends with the kill: the player goes
+    Ticks(3);
+    EXPECT_EQ(Errors(), 0);
+    target.active = false;
+    Tick();
+    Rig again = MakeRig();  // the relived level's player, taken over by the next kill
+    target.active = true;
+    Ticks(3);
+    EXPECT_EQ(target.mainCam.Get(), again.pivot);
+}
+
 TEST_F(TargetTest, WithoutACameraItSaysSoOnceAndStillLocks) {
     CameraTarget& target = MakeTarget({0, 2, 10});
     target.active = true;

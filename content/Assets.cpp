@@ -1,0 +1,201 @@
+#include "content/Assets.h"
+
+#include "content/Sounds.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/rendering/Light.h"
+#include "game/audio/PoolableSound.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Assets> g_assets;
+
+std::shared_ptr<AnimatorController> FlashlightController() {
+    // "idle" holds the light at full strength; "off" flickers it out and tells the flashlight at its end;
+    // "on" brings it back.
+    auto idle = std::make_shared<AnimationClip>("flashlight_idle", 1.0f, true);
+    idle->SetCurve("", "FlashLight", "animIntensity", AnimationCurve::Constant(0, 1, 1));
+    auto off = std::make_shared<AnimationClip>("flashlight_power_off", 0.6f, false);
+    off->SetCurve("", "FlashLight", "animIntensity",
+                  AnimationCurve{{0, 1, 0, 0}, {0.1f, 0.2f, 0, 0}, {0.2f, 0.9f, 0, 0}, {0.35f, 0.1f, 0, 0},
+                                 {0.6f, 0, 0, 0}});
+    off->AddEvent(0.6f, "OnPowerOffAnimEnd");
+    auto on = std::make_shared<AnimationClip>("flashlight_power_on", 0.4f, false);
+    on->SetCurve("", "FlashLight", "animIntensity", AnimationCurve{{0, 0, 0, 0}, {0.15f, 0.7f, 0, 0}, {0.4f, 1, 0, 0}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddBool("power", true);
+    c->AddState("idle", idle);
+    c->AddState("off", off);
+    c->AddState("on", on);
+    c->AddTransition("idle", "off").AddCondition(AnimatorConditionMode::IfNot, "power").Duration(0);
+    c->AddTransition("off", "on").AddCondition(AnimatorConditionMode::If, "power");
+    c->AddTransition("on", "idle").ExitTime(1);
+    c->AddTransition("on", "off").AddCondition(AnimatorConditionMode::IfNot, "power");
+    return c;
+}
+
+std::shared_ptr<AnimatorController> DoorController() {
+    // The closed door is the entry state; each swing reports its end to the door.
+    auto opening = std::make_shared<AnimationClip>("door_opening", 0.8f, false);
+    opening->AddEvent(0.8f, "OnOpenFinished");
+    auto closing = std::make_shared<AnimationClip>("door_closing", 0.8f, false);
+    closing->AddEvent(0.8f, "OnClosedFinished");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddBool("open", false);
+    c->AddState("door_close", closing);
+    c->AddState("door_open", opening);
+    c->AddTransition("door_close", "door_open").AddCondition(AnimatorConditionMode::If, "open");
+    c->AddTransition("door_open", "door_close").AddCondition(AnimatorConditionMode::IfNot, "open");
+    return c;
+}
+
+std::shared_ptr<AnimatorController> MonsterController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddBool("walking", false);
+    c->AddFloat("walkSpeed", 1);
+    c->AddState("idle", nullptr);
+    c->AddState("walk", nullptr);
+    c->AddTransition("idle", "walk").AddCondition(AnimatorConditionMode::If, "walking");
+    c->AddTransition("walk", "idle").AddCondition(AnimatorConditionMode::IfNot, "walking");
+    return c;
+}
+
+std::shared_ptr<AnimatorController> PlayerBodyController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("die");
+    c->AddTrigger("dieCrawling");
+    c->AddState("alive", nullptr);
+    c->AddState("collapse", std::make_shared<AnimationClip>("player_collapse", 0.6f, false));
+    c->AddState("collapse_crawling", std::make_shared<AnimationClip>("player_collapse_crawling", 0.6f, false));
+    c->AddAnyStateTransition("collapse").AddCondition(AnimatorConditionMode::If, "die");
+    c->AddAnyStateTransition("collapse_crawling").AddCondition(AnimatorConditionMode::If, "dieCrawling");
+    return c;
+}
+
+std::shared_ptr<AnimatorController> PropController() {
+    // A scripted prop: "fall" plays once and tells its events handler halfway and at the end.
+    auto fall = std::make_shared<AnimationClip>("prop_fall", 1.0f, false);
+    fall->AddEvent(0.5f, "InvokeEvents", 0);
+    fall->AddEvent(1.0f, "InvokeEvents", 1);
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("fall");
+    c->AddState("rest", nullptr);
+    c->AddState("fall", fall);
+    c->AddTransition("rest", "fall").AddCondition(AnimatorConditionMode::If, "fall");
+    return c;
+}
+
+std::shared_ptr<AnimatorController> RadioController() {
+    // Knocked, the radio's clip raises the crackle's play flag for a moment.
+    auto knocked = std::make_shared<AnimationClip>("radio_knocked", 0.5f, false);
+    knocked->SetCurve("", "AnimationSound", "play", AnimationCurve{{0, 0, 0, 0}, {0.1f, 1, 0, 0}, {0.5f, 1, 0, 0}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("fall");
+    c->AddState("rest", nullptr);
+    c->AddState("knocked", knocked);
+    c->AddTransition("rest", "knocked").AddCondition(AnimatorConditionMode::If, "fall");
+    return c;
+}
+
+std::shared_ptr<Material> Mat(const std::string& name, const Color& color) {
+    auto m = std::make_shared<Material>(name);
+    m->color(color);
+    return m;
+}
+
+std::shared_ptr<Prefab> SoundTemplate(const std::string& name, std::vector<game::SoundProfile> profiles, bool loop) {
+    return std::make_shared<Prefab>(name, [profiles, loop](SceneObject& root) {
+        auto* src = root.AddComponent<AudioSource>();
+        src->playOnAwake(false);
+        src->loop(loop);
+        auto* sound = root.AddComponent<game::PoolableSound>();
+        sound->sounds = profiles;
+        sound->source = Ref<AudioSource>(src);
+    });
+}
+
+void LoadSounds(Sounds& s) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        s.stepConcrete[i] = LoadSound("step_concrete_" + n);
+        s.stepMetal[i] = LoadSound("step_metal_" + n);
+        s.stepWater[i] = LoadSound("step_water_" + n);
+        s.stepWood[i] = LoadSound("step_wood_" + n);
+    }
+    s.heartbeat = LoadSound("heartbeat");
+    s.breathing = LoadSound("breathing");
+    s.scream = LoadSound("scream");
+    s.screamLow = LoadSound("scream_low");
+    s.drone = LoadSound("drone");
+    s.dripAmbience = LoadSound("drips");
+    s.doorCreak = LoadSound("door_creak");
+    s.doorSlam = LoadSound("door_slam");
+    s.chaseMusic = LoadSound("chase_music");
+    s.deathMusic = LoadSound("death_music");
+    s.menuMusic = LoadSound("menu_music");
+    s.click = LoadSound("ui_click");
+    s.typing = LoadSound("ui_typing");
+    s.slide = LoadSound("slide");
+    s.bodyDrop = LoadSound("body_drop");
+    s.thud = LoadSound("thud");
+    s.bleeding = LoadSound("bleeding");
+    s.lampHum = LoadSound("lamp_hum");
+    s.stab = LoadSound("stab");
+}
+
+}  // namespace
+
+Assets& TheAssets() { return *g_assets; }
+
+void MakeAssets() {
+    g_assets = std::make_shared<Assets>();
+    Assets& a = *g_assets;
+    a.funBonus->multiplier = 2;
+    a.funBonus->totalIterations = 1;
+    a.mixer = AudioMixer::Create("Master");
+    a.mixer->ExposeParameter("volume", 0);
+
+    LoadSounds(a.sounds);
+
+    a.flashlightController = FlashlightController();
+    a.doorController = DoorController();
+    a.monsterController = MonsterController();
+    a.playerBodyController = PlayerBodyController();
+    a.propController = PropController();
+    a.radioController = RadioController();
+    a.heartController = MonsterController();  // a beating heart: its speed is all that changes
+
+    a.concrete = Mat("concrete", Color(0.42f, 0.41f, 0.38f, 1));
+    a.metal = Mat("metal_grating", Color(0.35f, 0.37f, 0.4f, 1));
+    a.wood = Mat("rotten_wood", Color(0.36f, 0.25f, 0.16f, 1));
+    a.water = Mat("standing_water", Color(0.12f, 0.16f, 0.15f, 0.9f));
+    a.wallpaper = Mat("peeling_wallpaper", Color(0.45f, 0.42f, 0.3f, 1));
+    a.flesh = Mat("flesh", Color(0.45f, 0.08f, 0.07f, 1));
+    a.itemWorld = Mat("item_world", Color(0.7f, 0.65f, 0.5f, 1));
+    a.itemInspect = Mat("item_inspect", Color(0.9f, 0.85f, 0.7f, 1));
+    a.quad = Mat("inspect_quad", Color(0, 0, 0, 0));
+    a.quad->SetColor("_MainColor", Color(0, 0, 0, 0));
+    a.particles = Mat("fun_particles", Color::white());
+    a.screen = Mat("flicker_screen", Color(0.6f, 0.8f, 0.7f, 1));
+
+    a.uiClickSound = SoundTemplate("UIClick", {{a.sounds.click, 0.8f, 1, 0.95f, 1.05f}}, false);
+    a.typingSound = SoundTemplate("UITyping", {{a.sounds.typing, 0.5f, 0.6f, 1, 1}}, true);
+    a.poolSound = SoundTemplate("PooledSound",
+                                {{a.sounds.thud, 0.6f, 1, 0.8f, 1.1f}, {a.sounds.doorCreak, 0.4f, 0.7f, 0.7f, 1},
+                                 {a.sounds.breathing, 0.3f, 0.5f, 0.9f, 1.1f}},
+                                false);
+    a.sun = std::make_shared<Prefab>("Sun", [](SceneObject& root) {
+        auto* light = root.AddComponent<Light>();
+        light->type(LightType::Directional);
+        light->intensity(1.5f);
+        root.transform().rotation(Euler(50, -30, 0));
+    });
+    a.replacementCrate = std::make_shared<Prefab>("FallenCrate", [](SceneObject& root) {
+        root.AddComponent<BoxCollider>()->size({1, 1, 1});
+    });
+}
+
+}  // namespace content

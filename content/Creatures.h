@@ -1,0 +1,23 @@
+#pragma once
+// The bodies of the game's creatures: a skeleton the animator maps by name, a
+// monster's rig (agent, animator, voice, the point the player's view turns to
+// at a kill) and the chase fields every monster shares.
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/enemies/MonsterBehavior.h"
+
+namespace content {
+
+/// Hips > Spine > Neck > Head under model, for a body of the given height; the model's animator maps them.
+void Skeleton(engine::SceneObject& model, float height);
+
+/// A monster's object at position: agent, animator with a skeleton, scream voice and look target.
+/// It is made inactive when asleep; an activation volume wakes it.
+engine::SceneObject& MonsterRig(const std::string& name, const engine::Vector3& position, float height, bool asleep);
+
+/// Wires a monster placed on a rig: its parts, the shared music and fear, and the chase values.
+void ChaseCore(game::MonsterBehavior& m, float walkSpeed, float minVolumeDistance);
+
+}  // namespace content

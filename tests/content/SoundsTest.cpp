@@ -1,0 +1,85 @@
+// The game's sounds: the WAV reader, and every clip the game loads present and audible.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "EngineTest.h"
+#include "content/Assets.h"
+#include "content/Sounds.h"
+
+namespace {
+
+/// A RIFF/WAVE image: a format chunk (PCM unless told) and a data chunk of the given samples.
+std::string Wav(std::vector<std::int16_t> samples, std::uint16_t format = 1, std::uint16_t bits = 16,
+                std::uint16_t channels = 1) {
+    std::string b;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
+    b += "RIFF";
+    u32(static_cast<std::uint32_t>(36 + 2 * samples.size()));
+    b += "WAVEfmt ";
+    u32(16);
+    u16(format);
+    u16(channels);
+    u32(22050);
+    u32(22050u * 2u * channels);
+    u16(static_cast<std::uint16_t>(2 * channels));
+    u16(bits);
+    b += "data";
+    u32(static_cast<std::uint32_t>(2 * samples.size()));
+    for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
+    return b;
+}
+
+TEST(SoundsTest, ReadsSixteenBitPcm) {
+    std::string error;
+    auto clip = content::DecodeWav("t", Wav({0, 16384, -32768, 32767}), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->lengthSamples(), 4);
+    EXPECT_FLOAT_EQ(clip->sampleData()[1], 0.5f);
+    EXPECT_FLOAT_EQ(clip->sampleData()[2], -1.0f);
+}
+
+TEST(SoundsTest, RefusesWhatIsNotOne) {
+    std::string full = Wav({1, 2, 3, 4});
+    for (auto [bytes, why] : std::initializer_list<std::pair<std::string, const char*>>{
+             {"", "not a RIFF/WAVE file"},
+             {"RIFF0000AVI LIST", "not a RIFF/WAVE file"},
+             {full.substr(0, full.size() - 3), "runs past the end"},
+             {Wav({1, 2}, 3), "not PCM"},
+             {Wav({1, 2}, 1, 8), "unsupported format"},
+             {Wav({}), "no samples"},
+             {full.substr(0, 36), "no data chunk"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(content::DecodeWav("t", bytes, error));
+        EXPECT_NE(error.find(why), std::string::npos) << "got '" << error << "', want '" << why << "'";
+    }
+}
+
+class ShippedSoundsTest : public testing_support::EngineTest {};
+
+TEST_F(ShippedSoundsTest, EveryClipOfTheGameIsThereAndAudible) {
+    runtime().resources().contentDir(CRAWLSPACE_CONTENT_DIR);
+    content::MakeAssets();
+    const content::Sounds& s = content::TheAssets().sounds;
+    std::vector<std::shared_ptr<engine::AudioClip>> clips = {s.heartbeat, s.breathing, s.scream,     s.screamLow,
+                                                             s.drone,     s.dripAmbience, s.doorCreak, s.doorSlam,
+                                                             s.chaseMusic, s.deathMusic, s.menuMusic,  s.click,
+                                                             s.typing,    s.slide,     s.bodyDrop,   s.thud,
+                                                             s.bleeding,  s.lampHum,   s.stab};
+    for (int i = 0; i < 3; ++i)
+        for (auto* set : {s.stepConcrete, s.stepMetal, s.stepWater, s.stepWood}) clips.push_back(set[i]);
+    EXPECT_EQ(Errors(), 0) << "a sound file is missing or unreadable";
+    for (const auto& clip : clips) {
+        ASSERT_TRUE(clip);
+        ASSERT_TRUE(clip->hasSamples()) << clip->name;
+        float peak = 0;
+        for (float v : clip->sampleData()) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.1f) << clip->name << " is silent";
+    }
+}
+
+}  // namespace
