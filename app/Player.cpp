@@ -83,7 +83,10 @@ std::unique_ptr<Player> Player::Open(const PlayOptions& options, std::ostream* o
         return nullptr;
     }
     auto context = SdlWindowContext::Create(player->window_, error);
-    if (!context) return nullptr;
+    if (!context) {
+        noDisplay = true;  // a window that cannot draw is no better than none: the runner needs neither
+        return nullptr;
+    }
     player->context_ = context.get();
 
     content::DemoOptions demo;

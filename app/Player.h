@@ -51,8 +51,8 @@ struct FrameStats {
 class Player {
 public:
     /// Opens the window, the context, the sound and the game. nullptr with a
-    /// one-line reason when there is no display or no OpenGL ES 3.0 context
-    /// (noDisplay tells which), or a file cannot be read or made.
+    /// one-line reason when there is no display, no window or no OpenGL ES 3.0
+    /// context (noDisplay is then set), or a file cannot be read or made.
     static std::unique_ptr<Player> Open(const PlayOptions& options, std::ostream* out, std::string& error,
                                         bool& noDisplay);
     ~Player();

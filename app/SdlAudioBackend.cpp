@@ -39,14 +39,17 @@ bool SdlAudioBackend::Open(const engine::AudioConfiguration& config) {
     }
     sampleRate_ = want.freq;
     deviceBuffer_ = have.samples;
+    // Room for the settings' buffers, and for a quarter of a second: slow frames need a longer queue.
     const std::size_t buffers = static_cast<std::size_t>(std::max(2, config.numBuffers));
-    ring_ = std::make_unique<engine::AudioRingBuffer>(buffers * static_cast<std::size_t>(deviceBuffer_));
+    ring_ = std::make_unique<engine::AudioRingBuffer>(
+        std::max(buffers * static_cast<std::size_t>(deviceBuffer_), static_cast<std::size_t>(sampleRate_ / 4)));
     // Start with two device buffers of silence queued: the game's frames arrive
     // in bursts, the device asks at its own steady pace.
     targetQueue_ = 2.0 * deviceBuffer_;
     std::vector<float> silence(2 * static_cast<std::size_t>(targetQueue_), 0.0f);
     ring_->Write(silence);
     underruns_ = 0;
+    underrunsSeen_ = 0;
     dropped_ = 0;
     frameDebt_ = 0;
     SDL_PauseAudioDevice(device_, 0);
@@ -62,12 +65,27 @@ void SdlAudioBackend::Callback(void* self, Uint8* stream, int bytes) {
 
 void SdlAudioBackend::Render(const engine::AudioBlock& block) {
     if (!device_ || !(block.seconds > 0)) return;
+    // The queue must outlast the longest wait for the next frame: two device buffers, or two and a
+    // half frames' worth when frames come slower than that (rising at once, falling back slowly).
+    const double blockFrames = block.seconds * sampleRate_;
+    const double floor = 2.0 * deviceBuffer_;
+    const double ceiling = static_cast<double>(ring_->capacityFrames()) - blockFrames;
+    targetQueue_ = std::clamp(std::max(2.5 * blockFrames, targetQueue_ * 0.998), floor, std::max(floor, ceiling));
+
+    double queued = static_cast<double>(ring_->framesQueued());
+    if (const std::uint64_t u = underruns(); u != underrunsSeen_) {
+        // The device ran dry: start again from a full queue of silence rather than stutter at its edge.
+        underrunsSeen_ = u;
+        if (queued < targetQueue_) {
+            silence_.assign(2 * static_cast<std::size_t>(targetQueue_ - queued), 0.0f);
+            queued += static_cast<double>(ring_->Write(silence_));
+        }
+    }
     // The device's clock and the game's never agree exactly (SDL's dummy driver is 1% fast, real
     // cards drift by less). Mixing a little more while the queue runs low, a little less while it
     // runs high, keeps it near its target without an audible change of pitch.
-    const double queued = static_cast<double>(ring_->framesQueued());
     const double error = std::clamp((targetQueue_ - queued) / targetQueue_, -1.0, 1.0);
-    frameDebt_ += block.seconds * sampleRate_ * (1.0 + kMaxRateAdjust * error);
+    frameDebt_ += blockFrames * (1.0 + kMaxRateAdjust * error);
     const auto frames = static_cast<std::size_t>(frameDebt_);
     if (frames == 0) return;
     frameDebt_ -= static_cast<double>(frames);

@@ -1,7 +1,7 @@
 #pragma once
 // Sound out through an SDL2 audio device. The game thread mixes each frame's
 // voices (its real seconds' worth of frames, nudged to keep the queue at two
-// device buffers) into a lock-free ring buffer; the device's own thread reads
+// device buffers, or longer while frames are slow) into a lock-free ring buffer; the device's own thread reads
 // the ring in its callback and plays silence, counted as an underrun, when the
 // game has fallen behind.
 
@@ -54,7 +54,9 @@ private:
     std::uint64_t dropped_ = 0;
     int deviceBuffer_ = 0;
     int sampleRate_ = 44100;
-    double targetQueue_ = 1;  ///< Frames the ring should hold when the device asks: two device buffers.
+    double targetQueue_ = 1;  ///< Frames the ring should hold: two device buffers, or more while frames are slow.
+    std::uint64_t underrunsSeen_ = 0;
+    std::vector<float> silence_;
     double frameDebt_ = 0;    ///< Fractions of a frame carried to the next block, so none are lost.
     std::vector<float> mix_;
 };

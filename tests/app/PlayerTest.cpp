@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/FlashLight.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PauseMenuBehavior.h"
 #include "game/interaction/ItemUI.h"
 #include "game/player/PlayerMovement.h"
 
@@ -131,6 +132,18 @@ TEST_F(PlayerTest, KeysWalkThePlayerAndSwitchTheFlashlightInAWindowThatShowsTheG
     Key(SDLK_f, true);
     Key(SDLK_f, false);
     ASSERT_TRUE(RunUntil(*player, [&] { return !light->toggle(); }, 5)) << "F switches the flashlight";
+
+    // Esc opens the pause menu (a tap on its button) and closes it again (a tap on its resume button).
+    auto* menu = engine::FindObjectOfType<game::PauseMenuBehavior>();
+    ASSERT_TRUE(menu);
+    Key(SDLK_ESCAPE, true);
+    Key(SDLK_ESCAPE, false);
+    ASSERT_TRUE(RunUntil(*player, [&] { return menu->IsPaused(); }, 5)) << "Esc pauses";
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    RunUntil(*player, [] { return false; }, 3);
+    Key(SDLK_ESCAPE, true);
+    Key(SDLK_ESCAPE, false);
+    ASSERT_TRUE(RunUntil(*player, [&] { return !menu->IsPaused(); }, 5)) << "Esc in the menu resumes";
 
     // What the window shows: its back buffer, read back before the swap.
     player->context().CaptureNextFrame();
