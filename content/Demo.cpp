@@ -20,6 +20,13 @@ bool IsScene(const std::string& name) {
     return false;
 }
 
+bool HasHost(const std::string& name) {
+#if CRAWLSPACE_JAVA_HOST
+    if (name == "java") return true;
+#endif
+    return name == "recording" || name == "desktop";
+}
+
 DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
     // One level on its own is a part of the scripted track; the recording is of the whole game.
     const bool scripted = options.scripted || (!options.startScene.empty() && options.replayPath.empty());

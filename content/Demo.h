@@ -35,7 +35,13 @@ struct DemoOptions {
     /// With no settingsPath: keep the stored settings in the user's data folder (a person playing)
     /// instead of a fresh file (a run that must replay the same anywhere).
     bool userSettings = false;
+    /// The host activity: "recording" (accepts every call, never answers), "desktop" (serves
+    /// nothing) or "java" (the reference host in a Java VM, answering from its own thread).
+    std::string host = "recording";
 };
+
+/// Whether this build has the host of that name.
+bool HasHost(const std::string& name);
 
 struct TimelineEntry {
     double time = 0;  ///< Real seconds since the start (game time stands while paused).

@@ -1,12 +1,14 @@
 #include "content/Session.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iomanip>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -20,6 +22,9 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/Host.h"
+#if CRAWLSPACE_JAVA_HOST
+#include "engine/host/JavaHost.h"
+#endif
 #include "engine/rendering/RenderService.h"
 #include "engine/ui/UI.h"
 #include "game/effects/DayNightManager.h"
@@ -45,6 +50,29 @@ std::string BuiltInTrackPath() { return std::string(CRAWLSPACE_CONTENT_DIR) + "/
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 12345;
+
+/// The host back end of that name, and a word on it for the timeline.
+std::shared_ptr<HostActivity> MakeHost(const std::string& name, std::string& note) {
+#if CRAWLSPACE_JAVA_HOST
+    if (name == "java") {
+        std::string problem;
+        if (JavaVm::Start({}, &problem) &&
+            !JavaVm::MakeCurrentActivity("com/crawlspace/host/ReferenceHost", &problem))
+            problem = "no reference host: " + problem;
+        auto host = std::make_shared<JavaHost>();
+        if (problem.empty()) problem = host->problem();
+        note = problem.empty() ? "java (the reference host in a Java VM)"
+                               : "java, but " + problem + ": every call fails as on the desktop";
+        return host;
+    }
+#endif
+    if (name == "desktop") {
+        note = "desktop (serves nothing)";
+        return std::make_shared<DesktopHost>();
+    }
+    note = "recording (accepts every call)";
+    return std::make_shared<RecordingHost>();
+}
 
 std::string Fixed(float v) {
     std::ostringstream s;
@@ -504,8 +532,13 @@ Session::Session(const DemoOptions& options, InputSource source, std::ostream* o
         }
     }
 
-    auto host = std::make_shared<RecordingHost>();
-    Host::Use(host);
+    std::string hostNote;
+    Host::Use(MakeHost(options.host, hostNote));
+    if (options.host != DemoOptions{}.host) timeline_->Add("host: " + hostNote);
+    Host::service().answered.Add([this](const std::string& object, const std::string& method, const std::string& value,
+                                        bool reached) {
+        timeline_->Add("host answer: " + object + "." + method + " \"" + value + "\"" + (reached ? "" : " (dropped)"));
+    });
     Host::service().called.Add([this](const std::string& method, const std::vector<std::string>& args, bool served) {
         std::string line = "host call: " + method;
         for (auto& a : args) line += " \"" + a + "\"";
@@ -617,6 +650,13 @@ bool Session::Frame(float delta) {
         pending_.notes.clear();
     }
     runtime_->Tick(delta);
+#if CRAWLSPACE_JAVA_HOST
+    // The run goes faster than real time, but a host answers in real time: while an answer
+    // is due, frames keep real time, as on the phone.
+    if (options_.host == "java" &&
+        JavaVm::CallStaticInt("com/crawlspace/host/ReferenceHost", "pendingAnswers", 0) > 0)
+        std::this_thread::sleep_for(std::chrono::duration<float>(delta));
+#endif
     watcher_->Observe();
     const std::uint64_t hash = HashGameState();
     result_.hashes.push_back(hash);
