@@ -35,19 +35,20 @@ std::shared_ptr<SharedAsset> ResourceStore::Find(std::string_view name) const {
     return it == assets_.end() ? nullptr : it->second;
 }
 
-std::optional<std::string> ResourceStore::LoadText(std::string_view name) const {
+std::optional<std::string> ResourceStore::FilePath(std::string_view name, std::initializer_list<std::string_view> suffixes,
+                                                   bool logMissing) const {
     if (!IsSafeResourceName(name)) {
         Log::Error("Resource name '" + std::string(name) + "' is refused: it would leave the content folder");
         return std::nullopt;
     }
     if (contentDir_.empty()) {
-        Log::Error("Resource '" + std::string(name) + "' not found: no content folder is set");
+        if (logMissing) Log::Error("Resource '" + std::string(name) + "' not found: no content folder is set");
         return std::nullopt;
     }
     std::error_code ec;
     fs::path root = fs::weakly_canonical(contentDir_, ec);
-    for (const std::string& candidate : {std::string(name), std::string(name) + ".txt"}) {
-        fs::path path = fs::weakly_canonical(root / candidate, ec);
+    for (std::string_view suffix : suffixes) {
+        fs::path path = fs::weakly_canonical(root / (std::string(name) + std::string(suffix)), ec);
         if (ec) continue;
         // A link inside the folder must not lead out of it either.
         auto rel = path.lexically_relative(root);
@@ -55,14 +56,19 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view name) const 
             Log::Error("Resource name '" + std::string(name) + "' is refused: it would leave the content folder");
             return std::nullopt;
         }
-        if (!fs::is_regular_file(path, ec)) continue;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        if (fs::is_regular_file(path, ec)) return path.string();
     }
-    Log::Error("Resource '" + std::string(name) + "' not found");
+    if (logMissing) Log::Error("Resource '" + std::string(name) + "' not found");
     return std::nullopt;
+}
+
+std::optional<std::string> ResourceStore::LoadText(std::string_view name) const {
+    auto path = FilePath(name, {"", ".txt"});
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 namespace {
@@ -74,6 +80,16 @@ ResourceStore* Store() {
 
 void Resources::Register(const std::string& name, std::shared_ptr<SharedAsset> asset) {
     if (auto* s = Store()) s->Register(name, std::move(asset));
+}
+
+std::optional<std::string> Resources::FilePath(std::string_view name, std::initializer_list<std::string_view> suffixes,
+                                               bool logMissing) {
+    auto* s = Store();
+    if (!s) {
+        Log::Error("Resource '" + std::string(name) + "' not found: no runtime");
+        return std::nullopt;
+    }
+    return s->FilePath(name, suffixes, logMissing);
 }
 
 std::shared_ptr<SharedAsset> Resources::FindAsset(std::string_view name) {

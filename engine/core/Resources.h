@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,10 @@ public:
     std::shared_ptr<SharedAsset> Find(std::string_view name) const;
     /// The text of "<name>" or "<name>.txt" under the content folder.
     std::optional<std::string> LoadText(std::string_view name) const;
+    /// The path of the file "<name><suffix>" under the content folder, for the first suffix that names a
+    /// file; nullopt with a logged error when the name is refused (or, if logMissing, when none exists).
+    std::optional<std::string> FilePath(std::string_view name, std::initializer_list<std::string_view> suffixes,
+                                        bool logMissing = true) const;
     const std::string& contentDir() const { return contentDir_; }
     void contentDir(std::string dir) { contentDir_ = std::move(dir); }
 
@@ -40,9 +45,14 @@ public:
     }
     /// A text file under the content folder; empty and a logged error when missing or refused.
     static std::optional<std::string> LoadText(std::string_view name);
+    /// The path of a file under the content folder (see ResourceStore::FilePath).
+    static std::optional<std::string> FilePath(std::string_view name, std::initializer_list<std::string_view> suffixes,
+                                               bool logMissing = true);
+
+    /// The registered asset of that name, nullptr (silently) when none.
+    static std::shared_ptr<SharedAsset> FindAsset(std::string_view name);
 
 private:
-    static std::shared_ptr<SharedAsset> FindAsset(std::string_view name);
     static void LogMissing(std::string_view name);
 };
 

@@ -12,6 +12,10 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void Render(Camera& camera, RenderTarget& target) = 0;
+    /// After every camera and its passes: what goes over the whole picture (the
+    /// interface) and showing it. screenDrawn tells whether a camera drew into
+    /// the screen this frame.
+    virtual void EndFrame(RenderTarget& /*screen*/, bool /*screenDrawn*/) {}
 };
 
 /// Draws no geometry: clears the target as the camera's clear flags ask.

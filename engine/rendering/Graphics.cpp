@@ -6,6 +6,7 @@
 
 #include "engine/core/Dispatch.h"
 #include "engine/rendering/Material.h"
+#include "engine/rendering/RenderService.h"
 #include "engine/rendering/RenderTarget.h"
 
 namespace engine {
@@ -50,6 +51,14 @@ void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict 
 }  // namespace
 
 void Graphics::Blit(const RenderTarget& source, RenderTarget& destination) {
+    if (&source == &destination) return;
+    // A GPU renderer copies on the GPU (the source only changes there by being uploaded).
+    if (RenderBackend* gpu = RenderService::CurrentBackend())
+        if (gpu->Blit(const_cast<RenderTarget&>(source), destination, nullptr)) return;
+    CpuBlit(source, destination);
+}
+
+void Graphics::CpuBlit(const RenderTarget& source, RenderTarget& destination) {
     if (&source == &destination) return;
     const int sw = source.width(), sh = source.height();
     const int dw = destination.width(), dh = destination.height();
@@ -111,6 +120,10 @@ void Graphics::Blit(const RenderTarget& source, RenderTarget& destination) {
 }
 
 void Graphics::Blit(RenderTarget& source, RenderTarget& destination, Material& material) {
+    const auto& program = material.shader();
+    if (program && !program->fragmentSource.empty())
+        if (RenderBackend* gpu = RenderService::CurrentBackend())
+            if (gpu->Blit(source, destination, &material)) return;
     if (!material.HasPass()) {
         Blit(source, destination);
         return;

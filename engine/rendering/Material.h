@@ -19,13 +19,21 @@ class RenderTarget;
 /// the material's properties as its parameters.
 using ImagePass = std::function<void(RenderTarget& source, RenderTarget& destination, Material& material)>;
 
-/// The program behind materials. Until a rasteriser exists, a shader is only
-/// its optional full-screen pass; materials made from it share that pass.
+/// The program behind materials. For full-screen passes it holds a CPU pass,
+/// a GPU program, or both (the CPU pass is then the reference the program is
+/// tested against). Surfaces are drawn by the renderer's own lit program; a
+/// shader named "Unlit" draws them with their colour alone.
 class Shader : public SharedAsset {
 public:
     Shader() = default;
-    Shader(std::string shaderName, ImagePass imagePass) : pass(std::move(imagePass)) { name = std::move(shaderName); }
-    ImagePass pass;  ///< Run by Graphics::Blit through a material of this shader; empty: a plain copy.
+    Shader(std::string shaderName, ImagePass imagePass, std::string fragment = {})
+        : pass(std::move(imagePass)), fragmentSource(std::move(fragment)) {
+        name = std::move(shaderName);
+    }
+    ImagePass pass;  ///< Run by Graphics::Blit through a material of this shader on the CPU; empty: a plain copy.
+    /// GLSL ES 3.00 fragment shader of the pass ("#version 300 es"; reads `uv` and `_MainTex`, writes
+    /// `fragColor`; float, int and colour properties of the material arrive as uniforms of their names).
+    std::string fragmentSource;
 };
 
 /// Named properties shared by every renderer that holds the material: colours,

@@ -15,6 +15,7 @@ bool Mesh::ValidList(std::size_t count, const char* what) const {
 }
 
 void Mesh::vertices(std::vector<Vector3> value) {
+    ++version_;
     vertices_ = std::move(value);
     const int n = vertexCount();
     if (std::any_of(triangles_.begin(), triangles_.end(), [n](int i) { return i >= n; })) {
@@ -27,6 +28,7 @@ void Mesh::vertices(std::vector<Vector3> value) {
 }
 
 void Mesh::triangles(std::vector<int> value) {
+    ++version_;
     if (value.size() % 3 != 0) {
         Log::Error("Mesh '" + name + "': " + std::to_string(value.size()) +
                    " triangle indices is not a multiple of 3; refused");
@@ -41,14 +43,17 @@ void Mesh::triangles(std::vector<int> value) {
 }
 
 void Mesh::normals(std::vector<Vector3> value) {
+    ++version_;
     if (ValidList(value.size(), "normals")) normals_ = std::move(value);
 }
 
 void Mesh::uv(std::vector<Vector2> value) {
+    ++version_;
     if (ValidList(value.size(), "uv")) uv_ = std::move(value);
 }
 
 void Mesh::RecalculateNormals() {
+    ++version_;
     normals_.assign(vertices_.size(), Vector3(0.0f));
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         const auto a = static_cast<std::size_t>(triangles_[i]);
@@ -77,6 +82,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::Clear() {
+    ++version_;
     vertices_.clear();
     triangles_.clear();
     normals_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/SharedAsset.h"
@@ -39,6 +40,9 @@ public:
     void RecalculateBounds();
     void Clear();
 
+    /// Changes with every change of the geometry, so a renderer knows when to upload it again.
+    std::uint64_t version() const { return version_; }
+
 private:
     bool ValidList(std::size_t count, const char* what) const;
 
@@ -47,6 +51,7 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     Bounds bounds_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,19 @@ void RenderService::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Render) RenderFrame();
 }
 
+void RenderService::renderer(std::unique_ptr<FrameRenderer> value) {
+    // A renderer going away hands every GPU picture back to the CPU side (its destructor does).
+    backend_ = nullptr;
+    renderer_ = std::move(value);
+    backend_ = dynamic_cast<RenderBackend*>(renderer_.get());
+}
+
+RenderBackend* RenderService::CurrentBackend() {
+    Runtime* rt = Runtime::Current();
+    auto* service = rt ? rt->FindService<RenderService>() : nullptr;
+    return service ? service->backend_ : nullptr;
+}
+
 RenderTarget& RenderService::screen() {
     const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
     if (!screen_ || screen_->width() != w || screen_->height() != h)
@@ -53,8 +66,13 @@ void RenderService::RenderFrame() {
     if (renderer_) {
         std::vector<Ref<Camera>> order;
         for (Camera* c : Camera::allCameras()) order.emplace_back(*c);
+        bool screenDrawn = false;
         for (const auto& ref : order)
-            if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) RenderCamera(*c);
+            if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) {
+                screenDrawn = screenDrawn || !c->targetTexture();
+                RenderCamera(*c);
+            }
+        Guarded(nullptr, "end of frame drawing", [&] { renderer_->EndFrame(screen(), screenDrawn); });
         ++framesRendered_;
     }
     pool_.EndFrame();

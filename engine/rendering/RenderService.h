@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/rendering/FrameRenderer.h"
+#include "engine/rendering/RenderBackend.h"
 #include "engine/rendering/RenderTarget.h"
 #include "engine/rendering/RenderTexturePool.h"
 
@@ -34,7 +35,11 @@ public:
 
     /// What draws each camera; starts as a ClearFrameRenderer. nullptr turns rendering off.
     FrameRenderer* renderer() const { return renderer_.get(); }
-    void renderer(std::unique_ptr<FrameRenderer> value) { renderer_ = std::move(value); }
+    void renderer(std::unique_ptr<FrameRenderer> value);
+    /// The frame renderer's GPU side when it has one (blits then run on the GPU); else nullptr.
+    RenderBackend* backend() const { return backend_; }
+    /// The current runtime's GPU backend, nullptr when there is none (or no runtime).
+    static RenderBackend* CurrentBackend();
 
     /// The picture of cameras without a target texture, sized to the screen.
     RenderTarget& screen();
@@ -52,6 +57,7 @@ private:
     void RenderCamera(Camera& camera);
 
     std::unique_ptr<FrameRenderer> renderer_;
+    RenderBackend* backend_ = nullptr;
     std::unique_ptr<RenderTarget> screen_;
     RenderTexturePool pool_;
     std::vector<Ref<Camera>> cameras_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/rendering/RenderBackend.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -28,7 +29,60 @@ RenderTarget::RenderTarget(int width, int height, std::string name)
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{0, 0, 0, 255});
 }
 
+RenderTarget::RenderTarget(const RenderTarget& other)
+    : width_(other.width_), height_(other.height_), name_(other.name_), filterMode_(other.filterMode_),
+      pixels_(other.pixels()) {}
+
+RenderTarget& RenderTarget::operator=(const RenderTarget& other) {
+    if (this == &other) return *this;
+    DetachGpu();
+    width_ = other.width_;
+    height_ = other.height_;
+    name_ = other.name_;
+    filterMode_ = other.filterMode_;
+    pixels_ = other.pixels();
+    return *this;
+}
+
+RenderTarget::~RenderTarget() {
+    if (backend_) backend_->Forget(*this);
+}
+
+void RenderTarget::AttachGpu(RenderBackend* backend, std::uint32_t handle) {
+    backend_ = backend;
+    gpuHandle_ = handle;
+    gpuStale_ = true;
+    pixelsStale_ = false;
+}
+
+void RenderTarget::DetachGpu() {
+    if (!backend_) return;
+    SyncPixels();
+    RenderBackend* b = backend_;
+    b->Forget(*this);
+    backend_ = nullptr;
+    gpuHandle_ = 0;
+    gpuStale_ = true;
+}
+
+void RenderTarget::SyncPixels() const {
+    if (pixelsStale_ && backend_) backend_->Download(*this);
+    pixelsStale_ = false;
+}
+
+std::vector<Color32>& RenderTarget::pixels() {
+    SyncPixels();
+    PixelsWritten();
+    return pixels_;
+}
+
+const std::vector<Color32>& RenderTarget::pixels() const {
+    SyncPixels();
+    return pixels_;
+}
+
 Color32 RenderTarget::GetPixel32(int x, int y) const {
+    SyncPixels();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
@@ -36,10 +90,16 @@ Color32 RenderTarget::GetPixel32(int x, int y) const {
 
 void RenderTarget::SetPixel32(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    SyncPixels();
+    PixelsWritten();
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
 }
 
-void RenderTarget::Clear(const Color& color) { std::fill(pixels_.begin(), pixels_.end(), ToColor32(color)); }
+void RenderTarget::Clear(const Color& color) {
+    pixelsStale_ = false;  // every texel is overwritten: nothing to fetch first
+    PixelsWritten();
+    std::fill(pixels_.begin(), pixels_.end(), ToColor32(color));
+}
 
 Color RenderTarget::Sample(float u, float v) const {
     u = Clamp01(u);
@@ -62,6 +122,7 @@ Color RenderTarget::Sample(float u, float v) const {
 }
 
 bool RenderTarget::SavePng(const std::string& path) const {
+    SyncPixels();
     // Image files run top-down; ours runs bottom-up.
     std::vector<Color32> flipped(pixels_.size());
     const auto w = static_cast<std::size_t>(width_);

@@ -55,6 +55,9 @@ public:
     /// Brings the Transforms of every canvas's elements in line with their rectangles.
     void UpdateLayout();
 
+    /// Enabled root canvases on active objects, in the order they were registered.
+    std::vector<Canvas*> RootCanvases();
+
     void RegisterCanvas(Canvas& canvas);
     void UnregisterCanvas(Canvas& canvas);
 
@@ -72,7 +75,6 @@ private:
         InstanceId canvasId;
     };
 
-    std::vector<Canvas*> RootCanvases();
     struct WalkState {
         Vector2 point;
         int order = 0;  // drawing order so far
