@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Pictures.h"
 #include "content/Demo.h"
 
 namespace {
@@ -26,8 +27,9 @@ void PrintHelp() {
         "  --trace       also print every log line (host calls are always shown)\n"
         "  --wav PATH    write the game's sound to a WAV file\n"
         "  --scene NAME  start in that scene (Level1 ... Level4) and play it to its exit\n"
-        "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)\n"
-        "  --help        show this text");
+        "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)");
+    std::fputs(app::kPictureHelp, stdout);
+    std::puts("  --help        show this text");
 }
 
 bool ParseInt(std::string_view text, long long& out) {
@@ -41,6 +43,7 @@ bool ParseInt(std::string_view text, long long& out) {
 
 int main(int argc, char** argv) {
     content::DemoOptions options;
+    app::PictureOptions pictures;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> std::string_view {
@@ -87,11 +90,14 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--settings") {
             options.settingsPath = std::string(value(arg));
+        } else if (app::IsPictureOption(arg)) {
+            if (!app::ParsePictureOption(arg, value(arg), pictures)) return 2;
         } else {
             std::fprintf(stderr, "crawlspace: unknown option '%s' (try --help)\n", argv[i]);
             return 2;
         }
     }
+    app::AttachPictures(pictures, options);
     content::DemoResult result = content::RunDemo(options, &std::cout);
     return result.reachedGoal && result.errors == 0 ? 0 : 1;
 }

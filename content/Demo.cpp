@@ -492,8 +492,9 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
         traceSink = Log::AddSink(
             [&](const LogLine& line) { timeline.Add("log " + std::string(LogTypeName(line.type)) + ": " + line.text); });
     LogCapture errors;
-    // Drawing is not part of the headless run.
+    // Drawing is not part of the headless run unless the caller attaches a renderer.
     runtime.GetService<RenderService>().renderer(nullptr);
+    if (options.onStart) options.onStart(runtime);
     if (!options.wavPath.empty())
         runtime.GetService<AudioService>().SetBackend(std::make_unique<WavWriterBackend>(options.wavPath));
 
@@ -544,6 +545,7 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
         if (!player.Step()) break;
         runtime.Tick(options.delta);
         watcher.Observe();
+        if (options.onFrame) options.onFrame();
     }
     result.frames = frame;
     result.errors = errors.Count(LogType::Error);

@@ -3,9 +3,14 @@
 // and keeps a timeline of what happened, one line per meaningful event.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Runtime;
+}
 
 namespace content {
 
@@ -20,6 +25,10 @@ struct DemoOptions {
     std::string startScene;
     /// The stored settings' file; empty: a fresh file of the run's own, removed at the end.
     std::string settingsPath;
+    /// Called once the runtime exists, before the first frame (drawing is off until it attaches a renderer).
+    std::function<void(engine::Runtime&)> onStart;
+    /// Called after every frame.
+    std::function<void()> onFrame;
 };
 
 struct TimelineEntry {

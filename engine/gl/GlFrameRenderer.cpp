@@ -162,8 +162,9 @@ void GlFrameRenderer::Upload(RenderTarget& target) {
 }
 
 void GlFrameRenderer::BindTexture(RenderTarget& target, int unit, bool repeat) {
-    Upload(target);
+    // Uploading binds on the active unit, so choose the unit first.
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    Upload(target);
     glBindTexture(GL_TEXTURE_2D, slots_[target.gpuHandle() - 1].texture);
     const GLint filter = target.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -242,8 +243,8 @@ bool GlFrameRenderer::Blit(RenderTarget& source, RenderTarget& destination, cons
     }
     const bool point = source.filterMode() == FilterMode::Point;
     if (!program) program = point ? &blitPoint_ : &blitLinear_;
+    BindTarget(destination, false, false);  // first: making its texture binds it
     BindTexture(source, 0, false);
-    BindTarget(destination, false, false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
