@@ -28,7 +28,9 @@ namespace {
 
 constexpr Color kMagenta{1, 0, 1, 1};
 
-bool IsTransparent(const Material& m) { return m.GetFloat("_Surface") >= 0.5f; }
+// Blending is the material's choice ("_Surface" 1), and always that of a fade colour ("_MainColor", the
+// camera quad's), whose alpha is the fade.
+bool IsTransparent(const Material& m) { return m.GetFloat("_Surface") >= 0.5f || m.HasProperty("_MainColor"); }
 bool IsUnlit(const Material& m) { return m.shader() && m.shader()->name.rfind("Unlit", 0) == 0; }
 
 Color BaseColor(const Material& m) {
@@ -581,7 +583,8 @@ void GlFrameRenderer::EndFrame(RenderTarget& screen, bool screenDrawn) {
         BindTarget(screen, true, false);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, slot.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, slot.width, slot.height, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            glBlitFramebuffer(0, 0, slot.width, slot.height, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         context_->Present();
     }
     lastFrameDrawCalls_ = drawCalls_;

@@ -115,3 +115,44 @@ TEST_F(GlSceneTest, AScreenshotDecodesToTheScreenSize) {
 }
 
 }  // namespace
+
+namespace {
+
+class GlSeamTest : public testing_support::EngineTest {};
+
+// A window's context as the seam sees it: a drawable of its own size, and a Present per frame.
+class CountingContext final : public RenderContext {
+public:
+    explicit CountingContext(std::unique_ptr<RenderContext> inner, int* presents) : inner_(std::move(inner)), presents_(presents) {}
+    bool MakeCurrent() override { return inner_->MakeCurrent(); }
+    void Present() override { ++*presents_; }
+    glm::ivec2 DrawableSize() const override { return {32, 24}; }
+    std::string Describe() const override { return "counting " + inner_->Describe(); }
+
+private:
+    std::unique_ptr<RenderContext> inner_;
+    int* presents_;
+};
+
+TEST_F(GlSeamTest, AWindowContextIsShownOnceAFrameAndNamedInTheLog) {
+    std::string reason;
+    auto headless = CreateHeadlessContext(reason);
+    ASSERT_TRUE(headless) << reason;
+    int presents = 0;
+    RenderService::Current()->renderer(
+        std::make_unique<GlFrameRenderer>(std::make_unique<CountingContext>(std::move(headless), &presents)));
+    Ticks(3);
+    EXPECT_EQ(presents, 3);
+    EXPECT_TRUE(log().Contains("Renderer: counting llvmpipe"));
+}
+
+TEST_F(GlSceneTest, TheCameraQuadsFadeColourBlendsByItsAlpha) {
+    MakeCamera().backgroundColor(Color(1, 1, 1, 1));
+    auto quad = std::make_shared<Material>("Fade", std::make_shared<Shader>("Unlit", nullptr));
+    quad->SetColor("_MainColor", Color(0, 0, 0, 0.25f));
+    MakeBox({0, 0, 1}, {5, 5, 0.01f}, quad);
+    Tick();
+    EXPECT_NEAR(screen().GetPixel32(kWidth / 2, kHeight / 2).r, 191, 2);
+}
+
+}  // namespace
