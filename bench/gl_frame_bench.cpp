@@ -100,17 +100,14 @@ void BM_GlPlainLoopSameMeshes(benchmark::State& state) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * 4), mesh.triangles().data(),
                      GL_STATIC_DRAW);
-        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+        FloatAttributes({3, 3, 2});
         items.push_back({vao, static_cast<GLsizei>(mesh.triangles().size()), r->transform().localToWorldMatrix(),
                          r->sharedMaterial()->color()});
         buffers.insert(buffers.end(), {vbo, ibo});
     }
     GlProgram program;
     std::string error;
-    program.Build(glsl::kLitVertex, glsl::kLitFragment, error);
+    program.Build(glsl::kLitVertex, std::string(glsl::kWorldFragmentHead) + glsl::kFog + glsl::kLitFragment, error);
     GLuint texture, framebuffer, depth, white;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -56,6 +56,18 @@ bool Outside(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
 
 }  // namespace
 
+void FloatAttributes(std::initializer_list<int> sizes) {
+    GLsizei stride = 0;
+    for (int n : sizes) stride += n * static_cast<GLsizei>(sizeof(float));
+    std::size_t offset = 0;
+    GLuint index = 0;
+    for (int n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<std::size_t>(n) * sizeof(float);
+    }
+}
+
 std::unique_ptr<GlFrameRenderer> GlFrameRenderer::CreateHeadless(std::string& reason) {
     auto context = CreateHeadlessContext(reason);
     if (!context) return nullptr;
@@ -98,17 +110,18 @@ GlFrameRenderer::~GlFrameRenderer() {
 
 void GlFrameRenderer::BuildPrograms() {
     std::string error;
-    auto build = [&](GlProgram& p, const char* vs, const char* fs, const char* what) {
+    auto build = [&](GlProgram& p, const char* vs, const std::string& fs, const char* what) {
         if (!p.Build(vs, fs, error)) Log::Error(std::string("Renderer: the ") + what + " program failed to build: " + error);
         return p.valid();
     };
-    if (!build(lit_, glsl::kLitVertex, glsl::kLitFragment, "lit")) {
+    const std::string world = std::string(glsl::kWorldFragmentHead) + glsl::kFog;
+    if (!build(lit_, glsl::kLitVertex, world + glsl::kLitFragment, "lit")) {
         litIsFallback_ = true;
         build(lit_, glsl::kLitVertex, glsl::kUnlitFragment, "unlit fallback");
     }
     build(blitPoint_, glsl::kFullScreenVertex, glsl::kBlitPointFragment, "point copy");
     build(blitLinear_, glsl::kFullScreenVertex, glsl::kBlitLinearFragment, "bilinear copy");
-    build(particles_, glsl::kParticleVertex, glsl::kParticleFragment, "particle");
+    build(particles_, glsl::kParticleVertex, world + glsl::kParticleFragment, "particle");
     build(ui_, glsl::kUiVertex, glsl::kUiFragment, "interface");
     GlProgram& p = lit_;
     litU_ = {p.Uniform("uModel"),      p.Uniform("uViewProj"),   p.Uniform("uNormalMatrix"), p.Uniform("uUvST"),
@@ -328,13 +341,7 @@ GlFrameRenderer::GpuMesh* GlFrameRenderer::MeshOf(const std::shared_ptr<Mesh>& m
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)), triangles.data(),
                  GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    FloatAttributes({3, 3, 2});
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(triangles.size());
     return &m;
@@ -502,7 +509,8 @@ void GlFrameRenderer::DrawMeshes(Camera& camera, const glm::mat4& viewProj, cons
                 pos[i] = glm::vec4(l.transform().position(), type);
                 dir[i] = glm::vec4(l.transform().forward(), l.range());
                 col[i] = glm::vec4(l.color().r, l.color().g, l.color().b, 0) * l.intensity();
-                spot[i] = glm::vec4(l.spotAngle() * 0.5f, l.spotAngle() * 0.4f, 0, 0);
+                const float half = l.spotAngle() * 0.5f, rim = half * 0.8f;
+                spot[i] = glm::vec4(half, rim, std::cos(half * Mathf::Deg2Rad), std::cos(rim * Mathf::Deg2Rad));
             }
             const auto n = static_cast<GLsizei>(chosen.size());
             glUniform1i(litU_.lightCount, n);
@@ -552,13 +560,7 @@ void GlFrameRenderer::DrawParticles(Camera& camera, const glm::mat4& viewProj, c
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-    constexpr GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    FloatAttributes({3, 2, 4});
     Draw(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 9), false);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
