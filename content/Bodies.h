@@ -12,13 +12,15 @@
 namespace content {
 
 struct BodyLook {
-    float height = 1.9f;                              ///< From the feet to the top of the head, metres. [> 0]
-    std::shared_ptr<engine::Material> skin;           ///< Head, arms, hands; none: a pale grey.
-    std::shared_ptr<engine::Material> cloth;          ///< Torso and legs; none: a dark grey.
+    float height = 1.9f;                     ///< Standing: feet to the top of the head; on all fours: ground to the back. Metres. [> 0]
+    bool onAllFours = false;                 ///< Lies prone along +Z on its arms and legs (a crawler).
+    std::shared_ptr<engine::Material> skin;  ///< Head, arms, hands; none: a pale grey.
+    std::shared_ptr<engine::Material> cloth; ///< Torso and legs; none: a dark grey.
 };
 
-/// Builds the skeleton under parent, standing on parent's origin and facing +Z, and returns its
-/// "Hips" bone. An Animator on an ancestor maps the bones with MapBonesByName.
+/// Builds the skeleton under parent, on parent's origin and facing +Z, and returns its "Hips" bone
+/// (Hips > Spine > Chest > Neck > Head, shoulders, arms, hands, legs and feet). An Animator on an
+/// ancestor maps the bones with MapBonesByName.
 engine::Transform& BuildHumanoidBody(engine::Transform& parent, const BodyLook& look = {});
 
 }  // namespace content

@@ -389,8 +389,10 @@ void GlFrameRenderer::Render(Camera& camera, RenderTarget& target) {
         camera.clearFlags() == CameraClearFlags::Skybox || camera.clearFlags() == CameraClearFlags::SolidColor;
     BindTarget(target, !clearColor, true);
     glDepthMask(GL_TRUE);
+    const FogState fog = CurrentFog();
     if (clearColor) {
-        const Color& c = camera.backgroundColor();
+        // No sky is drawn: a fogged world's sky is its fog, so the far end of a view meets it.
+        const Color& c = camera.clearFlags() == CameraClearFlags::Skybox && fog.mode != 0 ? fog.color : camera.backgroundColor();
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags() == CameraClearFlags::Depth) {
@@ -399,7 +401,6 @@ void GlFrameRenderer::Render(Camera& camera, RenderTarget& target) {
     const glm::mat4 projection = glm::perspectiveLH_NO(camera.fieldOfView() * Mathf::Deg2Rad, camera.aspect(),
                                                        camera.nearClipPlane(), camera.farClipPlane());
     const glm::mat4 viewProj = projection * camera.worldToCameraMatrix();
-    const FogState fog = CurrentFog();
     DrawMeshes(camera, viewProj, fog);
     DrawParticles(camera, viewProj, fog);
     target.MarkGpuWritten();
@@ -421,11 +422,14 @@ void GlFrameRenderer::DrawMeshes(Camera& camera, const glm::mat4& viewProj, cons
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled() || !((mask >> r->gameObject().layer()) & 1)) continue;
         auto* filter = r->GetComponent<MeshFilter>();
+        // A filter without a mesh yet (one that code fills in its Start) draws nothing; a renderer
+        // without any filter is a broken object and shows as one.
+        if (filter && (!filter->sharedMesh() || filter->sharedMesh()->triangles().empty())) continue;
         const std::shared_ptr<Mesh>* mesh = filter ? &filter->sharedMesh() : nullptr;
-        bool placeholder = !mesh || !*mesh || (*mesh)->triangles().empty();
+        const bool placeholder = !filter;
         if (placeholder) {
             ReportOnce(r->GetInstanceID(), "MeshRenderer on '" + r->gameObject().name() +
-                                               "': no mesh to draw; drawn as a magenta box");
+                                               "': no MeshFilter with its mesh; drawn as a magenta box");
             if (!placeholderMesh_) placeholderMesh_ = Primitives::Box();
             mesh = &placeholderMesh_;
         }

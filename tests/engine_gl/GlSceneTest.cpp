@@ -78,15 +78,19 @@ TEST_F(GlSceneTest, ParticlesDrawAsCameraFacingQuads) {
     EXPECT_EQ(screen().GetPixel32(0, 0), (Color32{0, 0, 0, 255}));
 }
 
-TEST_F(GlSceneTest, AMissingMeshIsNamedOnceAndDrawnAsAMagentaBox) {
+TEST_F(GlSceneTest, ARendererWithoutItsMeshIsNamedOnceAndDrawnAsAMagentaBox) {
     MakeCamera();
     auto& o = Make("Broken");
     o.transform().position({0, 0, 3});
-    o.AddComponent<MeshFilter>();
     o.AddComponent<MeshRenderer>()->sharedMaterial(Colored(Color(1, 1, 1, 1)));
+    // A filter whose mesh is still to come (a camera quad before its Start) draws nothing, silently.
+    auto& pending = Make("Pending");
+    pending.transform().position({0, 0, 2});
+    pending.AddComponent<MeshFilter>();
+    pending.AddComponent<MeshRenderer>()->sharedMaterial(Colored(Color(0, 1, 0, 1)));
     Ticks(3);
     EXPECT_EQ(screen().GetPixel32(kWidth / 2, kHeight / 2), (Color32{255, 0, 255, 255}));
-    EXPECT_TRUE(log().Contains("MeshRenderer on 'Broken': no mesh to draw; drawn as a magenta box"));
+    EXPECT_TRUE(log().Contains("MeshRenderer on 'Broken': no MeshFilter with its mesh; drawn as a magenta box"));
     EXPECT_EQ(Errors(), 1);
 }
 
