@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Pictures.h"
 #include "app/Player.h"
 #include "content/Demo.h"
 
@@ -34,9 +35,10 @@ void PrintHelp() {
         "  --wav PATH    write the game's sound to a WAV file\n"
         "  --scene NAME  start in that scene (Level1 ... Level4) and play it to its exit\n"
         "                (the scripted player's part of the track for it)\n"
-        "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)\n"
         "  --host NAME   the host activity: recording (default), desktop or java\n"
-        "  --help        show this text");
+        "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)");
+    std::fputs(app::kPictureHelp, stdout);
+    std::puts("  --help        show this text");
 }
 
 bool ParseInt(std::string_view text, long long& out) {
@@ -51,6 +53,7 @@ bool ParseInt(std::string_view text, long long& out) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "play") return app::PlayMain(argc - 1, argv + 1);
     content::DemoOptions options;
+    app::PictureOptions pictures;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name) -> std::string_view {
@@ -112,6 +115,8 @@ int main(int argc, char** argv) {
                              content::HasHost("java") ? " or java" : " (this build has no Java host)");
                 return 2;
             }
+        } else if (app::IsPictureOption(arg)) {
+            if (!app::ParsePictureOption(arg, value(arg), pictures)) return 2;
         } else {
             std::fprintf(stderr, "crawlspace: unknown option '%s' (try --help)\n", argv[i]);
             return 2;
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
                              "--scripted and --scene drive the scripted player\n");
         return 2;
     }
+    app::AttachPictures(pictures, options);
     content::DemoResult result = content::RunDemo(options, &std::cout);
     if (!result.error.empty()) {
         std::fprintf(stderr, "crawlspace: %s\n", result.error.c_str());

@@ -1,6 +1,7 @@
 #include "content/Creatures.h"
 
 #include "content/Assets.h"
+#include "content/Bodies.h"
 #include "engine/audio/Audio.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/audio/AgentFootSteps.h"
@@ -11,25 +12,21 @@ namespace content {
 
 using namespace engine;
 
-void Skeleton(SceneObject& model, float height) {
-    auto& hips = SceneObject::Create("Hips", &model.transform());
-    hips.transform().localPosition({0, height * 0.5f, 0});
-    auto& spine = SceneObject::Create("Spine", &hips.transform());
-    spine.transform().localPosition({0, height * 0.12f, 0});
-    auto& neck = SceneObject::Create("Neck", &spine.transform());
-    neck.transform().localPosition({0, height * 0.25f, 0});
-    auto& head = SceneObject::Create("Head", &neck.transform());
-    head.transform().localPosition({0, height * 0.08f, 0});
+void Skeleton(SceneObject& model, float height, bool onAllFours) {
+    BodyLook look;
+    look.height = height;
+    look.onAllFours = onAllFours;
+    BuildHumanoidBody(model.transform(), look);
 }
 
-SceneObject& MonsterRig(const std::string& name, const Vector3& position, float height, bool asleep) {
+SceneObject& MonsterRig(const std::string& name, const Vector3& position, float height, bool asleep, bool onAllFours) {
     Assets& a = TheAssets();
     auto& o = SceneObject::Create(name);
     o.transform().position(position);
     auto* agent = o.AddComponent<NavMeshAgent>();
     agent->radius(0.4f);
     agent->height(height);
-    Skeleton(o, height);
+    Skeleton(o, height, onAllFours);
     auto* anim = o.AddComponent<Animator>();
     anim->runtimeAnimatorController(a.monsterController);
     anim->MapBonesByName();

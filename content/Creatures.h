@@ -10,12 +10,14 @@
 
 namespace content {
 
-/// Hips > Spine > Neck > Head under model, for a body of the given height; the model's animator maps them.
-void Skeleton(engine::SceneObject& model, float height);
+/// Hips > Spine > Chest > Neck > Head (and limbs) under model, each bone carrying its own low-poly mesh,
+/// for a body of the given height (on all fours: the height of its back); the model's animator maps them.
+void Skeleton(engine::SceneObject& model, float height, bool onAllFours = false);
 
 /// A monster's object at position: agent, animator with a skeleton, scream voice and look target.
-/// It is made inactive when asleep; an activation volume wakes it.
-engine::SceneObject& MonsterRig(const std::string& name, const engine::Vector3& position, float height, bool asleep);
+/// It is made inactive when asleep; an activation volume wakes it. A crawler's body lies on all fours.
+engine::SceneObject& MonsterRig(const std::string& name, const engine::Vector3& position, float height, bool asleep,
+                                bool onAllFours = false);
 
 /// Wires a monster placed on a rig: its parts, the shared music and fear, and the chase values.
 void ChaseCore(game::MonsterBehavior& m, float walkSpeed, float minVolumeDistance);

@@ -4,12 +4,17 @@
 // happened, one line per meaningful event.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace content {
 
@@ -38,6 +43,10 @@ struct DemoOptions {
     /// The host activity: "recording" (accepts every call, never answers), "desktop" (serves
     /// nothing) or "java" (the reference host in a Java VM, answering from its own thread).
     std::string host = "recording";
+    /// Called once the runtime exists, before the first frame (drawing is off until it attaches a renderer).
+    std::function<void(engine::Runtime&)> onStart;
+    /// Called after every frame.
+    std::function<void()> onFrame;
 };
 
 /// Whether this build has the host of that name.

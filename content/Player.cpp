@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/rendering/BuiltinShaders.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/FogOverride.h"
 #include "engine/rendering/FogVolume.h"
@@ -50,11 +51,6 @@ AudioSource& Source(SceneObject& o, std::shared_ptr<AudioClip> clip, float volum
     return *s;
 }
 
-std::shared_ptr<Shader> DitherShader() {
-    // The dithering pass itself belongs to the renderer; headless, the shader carries no pass.
-    return std::make_shared<Shader>("Retro/Dither", ImagePass{});
-}
-
 }  // namespace
 
 SceneObject& BuildPlayer(const Vector3& position, float yaw) {
@@ -95,7 +91,7 @@ SceneObject& BuildPlayer(const Vector3& position, float yaw) {
     lowRes->rasterizationHeight = 270;
     auto* dither = cameraObject.AddComponent<game::DitherEffect>();
     dither->cam = Ref<Camera>(camera);
-    dither->effect = DitherShader();
+    dither->effect = BuiltinShaders::Dither();
     dither->res = {0, 270};
     dither->intensity = 0.6f;
     dither->prec = 8;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Assets.h"
+#include "content/Pictures.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/services/ADList.h"
 
@@ -30,6 +31,7 @@ std::shared_ptr<game::ADList> ButtonLists() {
 void RegisterScenes() {
     MakeAssets();
     Resources::Register("btnManager", ButtonLists());
+    RegisterPictures();
     // Crawlers fit under the crawl passages' ceilings (1.3 m), so agents need only a metre.
     NavMeshSettings nav = NavMesh::settings();
     nav.agentHeight = 1.0f;

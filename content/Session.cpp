@@ -549,8 +549,10 @@ Session::Session(const DemoOptions& options, InputSource source, std::ostream* o
     if (options.trace)
         traceSink_ = Log::AddSink(
             [this](const LogLine& line) { timeline_->Add("log " + std::string(LogTypeName(line.type)) + ": " + line.text); });
-    // Drawing is not part of a headless run; the desktop player attaches its own renderer.
+    // Drawing is not part of a headless run unless the caller attaches a renderer (the runner's
+    // pictures, the desktop player's window).
     runtime_->GetService<RenderService>().renderer(nullptr);
+    if (options.onStart) options.onStart(*runtime_);
     if (!options.wavPath.empty())
         runtime_->GetService<AudioService>().SetBackend(std::make_unique<WavWriterBackend>(options.wavPath));
 
@@ -658,6 +660,7 @@ bool Session::Frame(float delta) {
         std::this_thread::sleep_for(std::chrono::duration<float>(delta));
 #endif
     watcher_->Observe();
+    if (options_.onFrame) options_.onFrame();
     const std::uint64_t hash = HashGameState();
     result_.hashes.push_back(hash);
     if (hashes_.is_open()) hashes_ << frames_ << ' ' << HashText(hash) << '\n';

@@ -43,7 +43,7 @@ namespace {
 constexpr float kFloor = -4;
 
 game::CrawlingMonsterBehavior& Crawler() {
-    auto& o = MonsterRig("Crawler", {0, kFloor, 101.5f}, 0.9f, true);
+    auto& o = MonsterRig("Crawler", {0, kFloor, 101.5f}, 0.9f, true, true);
     auto* m = o.AddComponent<game::CrawlingMonsterBehavior>();
     ChaseCore(*m, 1.1f, 12);
     m->screamOnActive = true;

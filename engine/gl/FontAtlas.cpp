@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -52,6 +53,19 @@ std::string FontAtlas::SystemFontPath(FontStyle style) {
     return std::string(kSystemFontDir) + file;
 }
 
+std::string FontAtlas::FallbackFontPath() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
+
+void* FontAtlas::OpenFile(const std::string& path) {
+    auto file = files_.find(path);
+    if (file != files_.end()) return file->second;
+    FT_Face ft = nullptr;
+    if (!library_ || FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &ft) != 0) {
+        Log::Error("Font file '" + path + "' couldn't be read; its text is drawn as magenta boxes");
+        ft = nullptr;
+    }
+    return files_.emplace(path, ft).first->second;
+}
+
 std::string FontAtlas::Resolve(const std::string& fontName, FontStyle style) {
     const std::string key = fontName + '\n' + std::to_string(static_cast<int>(style));
     if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
@@ -79,18 +93,7 @@ FontAtlas::Face& FontAtlas::FaceFor(const std::string& fontName, FontStyle style
     face.atlas = std::make_shared<RenderTarget>(kAtlasSize, kAtlasSize, "FontAtlas");
     face.atlas->Clear(Color(1, 1, 1, 0));
     face.atlas->filterMode(FilterMode::Bilinear);
-    FT_Face ft = nullptr;
-    if (!path.empty() && library_) {
-        auto file = files_.find(path);
-        if (file == files_.end()) {
-            if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &ft) != 0) {
-                Log::Error("Font file '" + path + "' couldn't be read; its text is drawn as magenta boxes");
-                ft = nullptr;
-            }
-            file = files_.emplace(path, ft).first;
-        }
-        ft = static_cast<FT_Face>(file->second);
-    }
+    FT_Face ft = path.empty() ? nullptr : static_cast<FT_Face>(OpenFile(path));
     if (ft && FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) == 0) {
         face.ftFace = ft;
         face.ascender = static_cast<float>(ft->size->metrics.ascender) / 64.0f;
@@ -123,6 +126,14 @@ const FontAtlas::Glyph& FontAtlas::GlyphOf(Face& face, char32_t codePoint) {
         glyph.top = h;
     } else {
         auto* ft = static_cast<FT_Face>(face.ftFace);
+        if (FT_Get_Char_Index(ft, codePoint) == 0 && codePoint > 0x7F) {
+            // Not in this font: the fallback's glyph, if it has one (else this font's missing-glyph box).
+            std::error_code ec;
+            if (std::filesystem::exists(FallbackFontPath(), ec))
+                if (auto* fallback = static_cast<FT_Face>(OpenFile(FallbackFontPath()));
+                    fallback && FT_Get_Char_Index(fallback, codePoint) != 0)
+                    ft = fallback;
+        }
         FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(size));  // faces of one file share the size setting
         if (FT_Load_Char(ft, codePoint, FT_LOAD_RENDER) != 0) return glyph;
         const FT_GlyphSlot slot = ft->glyph;

@@ -13,8 +13,9 @@ namespace engine {
 /// Glyphs rasterised by FreeType into one picture per font and pixel size, for
 /// the interface's text. The fonts are DejaVu Sans from the system (the default
 /// "Arial" and "DejaVu Sans" name it) or a .ttf/.otf file of that name under the
-/// content folder. A font that cannot be had is a logged error once; its text
-/// is drawn as magenta boxes.
+/// content folder; characters a font lacks (the framework's Chinese) come from
+/// the system's WenQuanYi Micro Hei. A font that cannot be had is a logged error
+/// once; its text is drawn as magenta boxes.
 class FontAtlas {
 public:
     struct Glyph {
@@ -45,9 +46,12 @@ public:
 
     /// The system's DejaVu Sans, for the style.
     static std::string SystemFontPath(FontStyle style);
+    /// The system's font for the characters other fonts lack (East Asian scripts).
+    static std::string FallbackFontPath();
 
 private:
     std::string Resolve(const std::string& fontName, FontStyle style);
+    void* OpenFile(const std::string& path);  // FT_Face, nullptr when it cannot be read (logged once)
 
     void* library_ = nullptr;
     std::map<std::string, void*> files_;  // loaded FreeType faces by path (nullptr: failed)

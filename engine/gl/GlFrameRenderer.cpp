@@ -28,7 +28,9 @@ namespace {
 
 constexpr Color kMagenta{1, 0, 1, 1};
 
-bool IsTransparent(const Material& m) { return m.GetFloat("_Surface") >= 0.5f; }
+// Blending is the material's choice ("_Surface" 1), and always that of a fade colour ("_MainColor", the
+// camera quad's), whose alpha is the fade.
+bool IsTransparent(const Material& m) { return m.GetFloat("_Surface") >= 0.5f || m.HasProperty("_MainColor"); }
 bool IsUnlit(const Material& m) { return m.shader() && m.shader()->name.rfind("Unlit", 0) == 0; }
 
 Color BaseColor(const Material& m) {
@@ -53,6 +55,18 @@ bool Outside(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
 }
 
 }  // namespace
+
+void FloatAttributes(std::initializer_list<int> sizes) {
+    GLsizei stride = 0;
+    for (int n : sizes) stride += n * static_cast<GLsizei>(sizeof(float));
+    std::size_t offset = 0;
+    GLuint index = 0;
+    for (int n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<std::size_t>(n) * sizeof(float);
+    }
+}
 
 std::unique_ptr<GlFrameRenderer> GlFrameRenderer::CreateHeadless(std::string& reason) {
     auto context = CreateHeadlessContext(reason);
@@ -96,17 +110,18 @@ GlFrameRenderer::~GlFrameRenderer() {
 
 void GlFrameRenderer::BuildPrograms() {
     std::string error;
-    auto build = [&](GlProgram& p, const char* vs, const char* fs, const char* what) {
+    auto build = [&](GlProgram& p, const char* vs, const std::string& fs, const char* what) {
         if (!p.Build(vs, fs, error)) Log::Error(std::string("Renderer: the ") + what + " program failed to build: " + error);
         return p.valid();
     };
-    if (!build(lit_, glsl::kLitVertex, glsl::kLitFragment, "lit")) {
+    const std::string world = std::string(glsl::kWorldFragmentHead) + glsl::kFog;
+    if (!build(lit_, glsl::kLitVertex, world + glsl::kLitFragment, "lit")) {
         litIsFallback_ = true;
         build(lit_, glsl::kLitVertex, glsl::kUnlitFragment, "unlit fallback");
     }
     build(blitPoint_, glsl::kFullScreenVertex, glsl::kBlitPointFragment, "point copy");
     build(blitLinear_, glsl::kFullScreenVertex, glsl::kBlitLinearFragment, "bilinear copy");
-    build(particles_, glsl::kParticleVertex, glsl::kParticleFragment, "particle");
+    build(particles_, glsl::kParticleVertex, world + glsl::kParticleFragment, "particle");
     build(ui_, glsl::kUiVertex, glsl::kUiFragment, "interface");
     GlProgram& p = lit_;
     litU_ = {p.Uniform("uModel"),      p.Uniform("uViewProj"),   p.Uniform("uNormalMatrix"), p.Uniform("uUvST"),
@@ -162,8 +177,9 @@ void GlFrameRenderer::Upload(RenderTarget& target) {
 }
 
 void GlFrameRenderer::BindTexture(RenderTarget& target, int unit, bool repeat) {
-    Upload(target);
+    // Uploading binds on the active unit, so choose the unit first.
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    Upload(target);
     glBindTexture(GL_TEXTURE_2D, slots_[target.gpuHandle() - 1].texture);
     const GLint filter = target.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -242,8 +258,8 @@ bool GlFrameRenderer::Blit(RenderTarget& source, RenderTarget& destination, cons
     }
     const bool point = source.filterMode() == FilterMode::Point;
     if (!program) program = point ? &blitPoint_ : &blitLinear_;
+    BindTarget(destination, false, false);  // first: making its texture binds it
     BindTexture(source, 0, false);
-    BindTarget(destination, false, false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -325,13 +341,7 @@ GlFrameRenderer::GpuMesh* GlFrameRenderer::MeshOf(const std::shared_ptr<Mesh>& m
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)), triangles.data(),
                  GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    FloatAttributes({3, 3, 2});
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(triangles.size());
     return &m;
@@ -379,8 +389,10 @@ void GlFrameRenderer::Render(Camera& camera, RenderTarget& target) {
         camera.clearFlags() == CameraClearFlags::Skybox || camera.clearFlags() == CameraClearFlags::SolidColor;
     BindTarget(target, !clearColor, true);
     glDepthMask(GL_TRUE);
+    const FogState fog = CurrentFog();
     if (clearColor) {
-        const Color& c = camera.backgroundColor();
+        // No sky is drawn: a fogged world's sky is its fog, so the far end of a view meets it.
+        const Color& c = camera.clearFlags() == CameraClearFlags::Skybox && fog.mode != 0 ? fog.color : camera.backgroundColor();
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags() == CameraClearFlags::Depth) {
@@ -389,7 +401,6 @@ void GlFrameRenderer::Render(Camera& camera, RenderTarget& target) {
     const glm::mat4 projection = glm::perspectiveLH_NO(camera.fieldOfView() * Mathf::Deg2Rad, camera.aspect(),
                                                        camera.nearClipPlane(), camera.farClipPlane());
     const glm::mat4 viewProj = projection * camera.worldToCameraMatrix();
-    const FogState fog = CurrentFog();
     DrawMeshes(camera, viewProj, fog);
     DrawParticles(camera, viewProj, fog);
     target.MarkGpuWritten();
@@ -411,11 +422,14 @@ void GlFrameRenderer::DrawMeshes(Camera& camera, const glm::mat4& viewProj, cons
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled() || !((mask >> r->gameObject().layer()) & 1)) continue;
         auto* filter = r->GetComponent<MeshFilter>();
+        // A filter without a mesh yet (one that code fills in its Start) draws nothing; a renderer
+        // without any filter is a broken object and shows as one.
+        if (filter && (!filter->sharedMesh() || filter->sharedMesh()->triangles().empty())) continue;
         const std::shared_ptr<Mesh>* mesh = filter ? &filter->sharedMesh() : nullptr;
-        bool placeholder = !mesh || !*mesh || (*mesh)->triangles().empty();
+        const bool placeholder = !filter;
         if (placeholder) {
             ReportOnce(r->GetInstanceID(), "MeshRenderer on '" + r->gameObject().name() +
-                                               "': no mesh to draw; drawn as a magenta box");
+                                               "': no MeshFilter with its mesh; drawn as a magenta box");
             if (!placeholderMesh_) placeholderMesh_ = Primitives::Box();
             mesh = &placeholderMesh_;
         }
@@ -499,7 +513,8 @@ void GlFrameRenderer::DrawMeshes(Camera& camera, const glm::mat4& viewProj, cons
                 pos[i] = glm::vec4(l.transform().position(), type);
                 dir[i] = glm::vec4(l.transform().forward(), l.range());
                 col[i] = glm::vec4(l.color().r, l.color().g, l.color().b, 0) * l.intensity();
-                spot[i] = glm::vec4(l.spotAngle() * 0.5f, l.spotAngle() * 0.4f, 0, 0);
+                const float half = l.spotAngle() * 0.5f, rim = half * 0.8f;
+                spot[i] = glm::vec4(half, rim, std::cos(half * Mathf::Deg2Rad), std::cos(rim * Mathf::Deg2Rad));
             }
             const auto n = static_cast<GLsizei>(chosen.size());
             glUniform1i(litU_.lightCount, n);
@@ -549,13 +564,7 @@ void GlFrameRenderer::DrawParticles(Camera& camera, const glm::mat4& viewProj, c
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-    constexpr GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    FloatAttributes({3, 2, 4});
     Draw(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 9), false);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -580,7 +589,8 @@ void GlFrameRenderer::EndFrame(RenderTarget& screen, bool screenDrawn) {
         BindTarget(screen, true, false);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, slot.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, slot.width, slot.height, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            glBlitFramebuffer(0, 0, slot.width, slot.height, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         context_->Present();
     }
     lastFrameDrawCalls_ = drawCalls_;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,9 @@
 #include "engine/rendering/RenderBackend.h"
 
 namespace engine {
+
+/// Points attributes 0, 1, ... at consecutive float groups of these sizes in the bound vertex buffer.
+void FloatAttributes(std::initializer_list<int> sizes);
 
 class Camera;
 class Graphic;

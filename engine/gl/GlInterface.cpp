@@ -238,13 +238,7 @@ void GlFrameRenderer::FlushUi() {
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
-    constexpr GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    FloatAttributes({2, 2, 4});
     Draw(GL_TRIANGLES, static_cast<GLsizei>(uiVertices_.size()), false);
     glBindVertexArray(0);
     uiVertices_.clear();

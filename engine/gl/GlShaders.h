@@ -54,9 +54,28 @@ void main() {
 }
 )";
 
-/// Per-pixel lights: the falloff and the spot's soft rim are those of Light::Attenuation.
-inline constexpr const char* kLitFragment = R"(#version 300 es
-precision highp float;
+/// Fog by the distance from the camera, shared by the programs that draw in the world; goes after the
+/// version and precision lines.
+inline constexpr const char* kFog = R"(
+uniform vec3 uCameraPos;
+uniform int uFogMode;     // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogParams;  // start, end, density
+uniform vec3 uFogColor;
+vec3 Fogged(vec3 rgb, vec3 world) {
+    if (uFogMode == 0) return rgb;
+    float d = distance(world, uCameraPos);
+    float f;
+    if (uFogMode == 1) f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-6), 0.0, 1.0);
+    else if (uFogMode == 2) f = 1.0 - exp(-uFogParams.z * d);
+    else f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    return mix(rgb, uFogColor, f);
+}
+)";
+
+inline constexpr const char* kWorldFragmentHead = "#version 300 es\nprecision highp float;\n";
+
+/// Per-pixel lights: the falloff and the spot's soft rim are those of Light::Attenuation. Follows kFog.
+inline constexpr const char* kLitFragment = R"(
 #define MAX_LIGHTS 8
 in vec3 vWorld;
 in vec3 vNormal;
@@ -67,15 +86,11 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
 uniform int uLightCount;
 uniform vec4 uLightPos[MAX_LIGHTS];    // xyz position, w type: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[MAX_LIGHTS];    // xyz the way the light shines, w range
 uniform vec4 uLightColor[MAX_LIGHTS];  // colour times intensity
-uniform vec4 uLightSpot[MAX_LIGHTS];   // x half angle, y where the rim starts (degrees)
-uniform int uFogMode;                  // 0 none, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogParams;               // start, end, density
-uniform vec3 uFogColor;
+uniform vec4 uLightSpot[MAX_LIGHTS];   // x half angle, y where the rim starts (degrees), z w their cosines
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 rgb = base.rgb;
@@ -98,10 +113,13 @@ void main() {
                 a = (1.0 - t * t) * (1.0 - t * t);
                 l = -toPoint / max(d, 1e-6);
                 if (type == 2 && d > 0.0) {
-                    float angle = degrees(acos(clamp(dot(uLightDir[i].xyz, -l), -1.0, 1.0)));
-                    float half_ = uLightSpot[i].x;
-                    if (angle >= half_) continue;
-                    a *= 1.0 - clamp((angle - uLightSpot[i].y) / max(half_ - uLightSpot[i].y, 1e-6), 0.0, 1.0);
+                    // Cosines decide inside, outside and the rim; the angle itself only on the rim.
+                    float c = clamp(dot(uLightDir[i].xyz, -l), -1.0, 1.0);
+                    if (c <= uLightSpot[i].z) continue;
+                    if (c < uLightSpot[i].w) {
+                        float angle = degrees(acos(c));
+                        a *= 1.0 - clamp((angle - uLightSpot[i].y) / max(uLightSpot[i].x - uLightSpot[i].y, 1e-6), 0.0, 1.0);
+                    }
                 }
             }
             light += uLightColor[i].rgb * a * max(dot(n, l), 0.0);
@@ -109,15 +127,7 @@ void main() {
         rgb *= light;
     }
     rgb += uEmission;
-    if (uFogMode != 0) {
-        float d = distance(vWorld, uCameraPos);
-        float f;
-        if (uFogMode == 1) f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-6), 0.0, 1.0);
-        else if (uFogMode == 2) f = 1.0 - exp(-uFogParams.z * d);
-        else f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
-        rgb = mix(rgb, uFogColor, f);
-    }
-    fragColor = vec4(rgb, base.a);
+    fragColor = vec4(Fogged(rgb, vWorld), base.a);
 }
 )";
 
@@ -149,30 +159,16 @@ void main() {
 }
 )";
 
-/// A soft round spot, fogged like the surfaces.
-inline constexpr const char* kParticleFragment = R"(#version 300 es
-precision highp float;
+/// A soft round spot, fogged like the surfaces. Follows kFog.
+inline constexpr const char* kParticleFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 out vec4 fragColor;
-uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-uniform vec3 uFogColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
     float a = vColor.a * clamp(1.0 - r, 0.0, 1.0) * 2.0;
-    vec3 rgb = vColor.rgb;
-    if (uFogMode != 0) {
-        float d = distance(vWorld, uCameraPos);
-        float f;
-        if (uFogMode == 1) f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-6), 0.0, 1.0);
-        else if (uFogMode == 2) f = 1.0 - exp(-uFogParams.z * d);
-        else f = 1.0 - exp(-(uFogParams.z * d) * (uFogParams.z * d));
-        rgb = mix(rgb, uFogColor, f);
-    }
-    fragColor = vec4(rgb, min(a, 1.0));
+    fragColor = vec4(Fogged(vColor.rgb, vWorld), min(a, 1.0));
 }
 )";
 

@@ -103,3 +103,22 @@ TEST_F(GlLightingTest, FogDarkensADistantBoxMoreThanANearOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlLightingTest, AFoggedSkyIsTheFogColour) {
+    auto& camera = MakeCamera();
+    camera.clearFlags(CameraClearFlags::Skybox);
+    camera.backgroundColor(Color(0, 0, 1, 1));
+    Tick();
+    EXPECT_EQ(screen().GetPixel32(1, 1), (Color32{0, 0, 255, 255}));
+    RenderSettings::fog(true);
+    RenderSettings::fogColor(Color(1, 0, 0, 1));
+    Tick();
+    EXPECT_EQ(screen().GetPixel32(1, 1), (Color32{255, 0, 0, 255}));
+    camera.clearFlags(CameraClearFlags::SolidColor);
+    Tick();
+    EXPECT_EQ(screen().GetPixel32(1, 1), (Color32{0, 0, 255, 255}));
+}
+
+}  // namespace
