@@ -50,6 +50,21 @@ std::string Trace(CommandLine& line, std::string_view) {
     return "";
 }
 
+std::string Scripted(CommandLine& line, std::string_view) {
+    line.demo.scripted = true;
+    return "";
+}
+
+/// An option naming a file of the run's input or output.
+std::string FilePath(std::string_view option, std::string_view value, std::string& into) {
+    if (value.empty()) return std::string(option) + " needs a file path, not an empty text";
+    into = std::string(value);
+    return "";
+}
+std::string Replay(CommandLine& line, std::string_view value) { return FilePath("--replay", value, line.demo.replayPath); }
+std::string Record(CommandLine& line, std::string_view value) { return FilePath("--record", value, line.demo.recordPath); }
+std::string Hashes(CommandLine& line, std::string_view value) { return FilePath("--hashes", value, line.demo.hashesPath); }
+
 std::string Wav(CommandLine& line, std::string_view value) {
     if (value.empty()) return "--wav needs a file path, not an empty text";
     line.demo.wavPath = std::string(value);
@@ -93,8 +108,12 @@ constexpr std::array kOptions{
     Option{"--scene", "NAME", "start in that scene (Level1 ... Level4) and play it to its exit", Scene},
     Option{"--settings", "PATH", "keep the stored settings in that file (default: a fresh one per run)", Settings},
     Option{"--frames", "N", "stop after N frames at the latest (default 20000; 1 to 10000000)", Frames},
-    Option{"--seed", "S", "seed of the game's random generator (default 12345; 0 to 2^64-1)", Seed},
-    Option{"--delta", "D", "seconds per frame (default 0.02; 0.001 to 0.1)", Delta},
+    Option{"--seed", "S", "seed of the game's random generator (default: the recording's, 12345; 0 to 2^64-1)", Seed},
+    Option{"--delta", "D", "seconds per frame of a scripted run (default 0.02; 0.001 to 0.1)", Delta},
+    Option{"--scripted", "", "drive the run with the scripted player instead of the recorded track", Scripted},
+    Option{"--replay", "PATH", "play this input recording instead of the built-in track", Replay},
+    Option{"--record", "PATH", "record the run's input (JSON lines) to replay it later", Record},
+    Option{"--hashes", "PATH", "write the game state's hash after every frame ('frame hash')", Hashes},
     Option{"--trace", "", "also print every log line (host calls are always shown)", Trace},
     Option{"--wav", "PATH", "write the game's sound to a WAV file", Wav},
     Option{"--host", "NAME", "the host activity: recording (default), desktop or java", Host},
@@ -201,6 +220,10 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
             return result;
         }
     }
+    const content::DemoOptions& demo = result.line.demo;
+    if (!demo.replayPath.empty() && (demo.scripted || !demo.startScene.empty()))
+        result.error = "--replay plays a recording, which brings its own scene and input; --scripted and --scene drive "
+                       "the scripted player";
     return result;
 }
 
@@ -213,11 +236,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 std::string UsageText() {
     std::string text =
         "usage: crawlspace [options]\n"
+        "       crawlspace play [options]   (the desktop player: crawlspace play --help)\n"
         "\n"
-        "Plays the game headless on its built-in content with its scripted track\n"
-        "(stick drags, look-pad drags, slider drags and button presses as real touches),\n"
-        "from the publisher's canvas to the end screen, and prints a timeline of what\n"
-        "happened, then a one-line summary.\n"
+        "Plays the game headless on its built-in content with its built-in input track\n"
+        "(stick drags, look-pad drags, slider drags and button presses as real touches,\n"
+        "recorded from the scripted player in content/tracks/Playthrough.jsonl), from the\n"
+        "publisher's canvas to the end screen, and prints a timeline of what happened,\n"
+        "then a one-line summary.\n"
         "\n"
         "options (a value follows as the next argument or after '='):\n";
     std::size_t width = 0;

@@ -6,8 +6,10 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "app/CommandLine.h"
+#include "app/Player.h"
 #include "content/Demo.h"
 
 namespace {
@@ -52,6 +54,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "play") return app::PlayMain(argc - 1, argv + 1);
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::fprintf(stderr, "crawlspace: %s (try --help)\n", parsed.error.c_str());
@@ -71,9 +74,10 @@ int main(int argc, char** argv) {
     app::AttachPictures(parsed.line.pictures, parsed.line.demo);
     const content::DemoResult result = content::RunDemo(parsed.line.demo, &out);
     int code = result.reachedGoal && result.errors == 0 ? app::kExitReached : app::kExitNotReached;
-    for (const std::string& failure : result.failures) {
-        std::fprintf(stderr, "crawlspace: %s\n", failure.c_str());
-        code = app::kExitOutput;
+    if (!result.error.empty()) {
+        // Nothing ran: the run's own input (a replay file) was refused; else an output failed on the way.
+        std::fprintf(stderr, "crawlspace: %s\n", result.error.c_str());
+        code = result.frames == 0 ? app::kExitUsage : app::kExitOutput;
     }
     if (!stdoutBuffer.Finish("the timeline")) code = app::kExitOutput;
     return code;

@@ -1,12 +1,16 @@
 #pragma once
-// The headless runner: plays the game on its built-in track (content/Track.h)
-// and keeps a timeline of what happened, one line per meaningful event.
+// The headless runner: replays the game's built-in input track (a recording
+// of the scripted player, content/Track.h) and keeps a timeline of what
+// happened, one line per meaningful event.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/math/Math.h"
 
 namespace engine {
 class Runtime;
@@ -14,17 +18,28 @@ class Runtime;
 
 namespace content {
 
+/// The built-in input track the headless runner replays by default.
+std::string BuiltInTrackPath();
+
 struct DemoOptions {
-    int frames = 20000;          ///< Frames to run at most.
-    std::uint64_t seed = 12345;  ///< Seed of the runtime's generator.
-    float delta = 0.02f;         ///< Seconds per frame.
+    int frames = 20000;                 ///< Frames to run at most.
+    std::optional<std::uint64_t> seed;  ///< Seed of the runtime's generator; unset: the recording's, else 12345.
+    float delta = 0.02f;                ///< Seconds per frame of a scripted or live run (a replay has its own).
     bool trace = false;          ///< Print every log line too (host calls are always shown).
     std::string wavPath;         ///< Write the sound here when set.
-    /// Start in this scene and play only its part of the track, to its exit; empty: the whole game
-    /// from the framework's canvas.
+    /// Start in this scene and play only its part of the track, to its exit, with the scripted
+    /// player; empty: the whole game from the framework's canvas (or the recording's scene).
     std::string startScene;
     /// The stored settings' file; empty: a fresh file of the run's own, removed at the end.
     std::string settingsPath;
+    bool scripted = false;    ///< Drive the run with the scripted player instead of a recording.
+    std::string replayPath;   ///< The recording to play; empty: the built-in track.
+    std::string recordPath;   ///< Record the run's input here when set.
+    std::string hashesPath;   ///< Write "frame hash" lines here when set.
+    glm::ivec2 screen{0};     ///< Screen size, pixels; 0: the recording's, else 1920 x 1080.
+    /// With no settingsPath: keep the stored settings in the user's data folder (a person playing)
+    /// instead of a fresh file (a run that must replay the same anywhere).
+    bool userSettings = false;
     /// The host activity: "recording" (accepts every call, never answers), "desktop" (serves
     /// nothing) or "java" (the reference host in a Java VM, answering from its own thread).
     std::string host = "recording";
@@ -54,8 +69,8 @@ struct DemoResult {
     int hostCalls = 0;
     std::vector<std::string> errorLines;
     std::string summary;
-    /// Outputs that failed during the run (the sound file), one sentence each.
-    std::vector<std::string> failures;
+    std::string error;                  ///< Why the run could not start or an output failed; empty when fine.
+    std::vector<std::uint64_t> hashes;  ///< The game state's hash after every frame.
 
     /// Whether some entry contains the text.
     bool Has(const std::string& text) const;
@@ -66,7 +81,8 @@ struct DemoResult {
 /// Whether the name is a scene the runner can start in.
 bool IsScene(const std::string& name);
 
-/// Plays the track until it is done or the frame limit; writes the timeline to out when given.
+/// Plays the recording (or the scripted player) until it is done or the frame
+/// limit; writes the timeline to out when given.
 DemoResult RunDemo(const DemoOptions& options, std::ostream* out);
 
 }  // namespace content

@@ -100,7 +100,8 @@ void AudioService::OnPhase(FramePhase phase) {
         }
         if (!s->isActiveAndEnabled()) continue;
         const std::size_t first = voices_.size();
-        Guarded(s, "AudioSource", [&] { s->Advance(time.deltaTime, listenerPaused, voices_); });
+        // Sound keeps its own clock: real time, so the pause menu's time scale 0 does not silence it.
+        Guarded(s, "AudioSource", [&] { s->Advance(time.unscaledDeltaTime, listenerPaused, voices_); });
         if (voices_.size() == first) continue;
 
         // Loudness common to every voice of the source.

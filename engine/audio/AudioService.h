@@ -13,8 +13,8 @@ namespace engine {
 class AudioListener;
 class AudioSource;
 
-/// Once a frame, after animation: moves every playing source on by game time
-/// times its pitch, works out how loud each voice is in each ear (volume, mute,
+/// Once a frame, after animation: moves every playing source on by real
+/// (unscaled) time times its pitch, works out how loud each voice is in each ear (volume, mute,
 /// listener volume, mixer group, distance and direction from the listener),
 /// and hands the frame's voices to the output back end. The output starts as a
 /// NullAudioBackend; the app may put a WavWriterBackend (or a device) in its place.

@@ -19,8 +19,10 @@ enum class AudioRolloffMode {
 
 /// Plays a clip from its object. Its own clip plays with Play (from the start,
 /// optionally looping); PlayOneShot adds more clips on top that overlap it and
-/// each other. Playback time moves with game time times pitch, so a paused game
-/// holds every sound. A disabled source, or one on an inactive object, is stopped.
+/// each other. Playback time moves with real (unscaled) time times pitch, so a
+/// paused game (time scale 0) does not silence it; AudioListener::pause holds
+/// every source but those that ignore it. A disabled source, or one on an
+/// inactive object, is stopped.
 class AudioSource final : public Behaviour {
     ENGINE_TYPE(AudioSource)
 public:
@@ -74,7 +76,7 @@ public:
     /// Plays the clip from the start (also when it is playing). Without a clip
     /// nothing plays; on a disabled source or inactive object it logs an error.
     void Play();
-    /// Play after a delay of game seconds. [>= 0]
+    /// Play after a delay of real seconds (the audio clock). [>= 0]
     void Play(float delaySeconds);
     /// Plays a clip once on top of whatever the source plays, at the source's
     /// volume times volumeScale [>= 0] and its pitch and position.
@@ -92,7 +94,7 @@ public:
     void OnDisable() override;
 
     // Used by the audio service.
-    /// Moves playback on by dt game seconds and adds the voices it sounded over
+    /// Moves playback on by dt real seconds and adds the voices it sounded over
     /// that time, with gains of the voice's own scale (the service applies the rest).
     void Advance(float dt, bool listenerPaused, std::vector<AudioVoice>& voices);
 

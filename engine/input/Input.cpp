@@ -10,6 +10,7 @@ std::uint8_t Bit(int button) { return button >= 0 && button < 8 ? static_cast<st
 }  // namespace
 
 void InputState::TouchDown(int fingerId, const Vector2& position) {
+    Note(InputEvent::Kind::TouchDown, fingerId, position);
     auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldTouch& t) { return t.fingerId == fingerId; });
     if (it != held_.end() && !it->endedPending && !it->cancelPending) {
         it->position = position;  // already down: treat as a move
@@ -20,23 +21,30 @@ void InputState::TouchDown(int fingerId, const Vector2& position) {
 }
 
 void InputState::TouchMove(int fingerId, const Vector2& position) {
+    Note(InputEvent::Kind::TouchMove, fingerId, position);
     for (auto& t : held_)
         if (t.fingerId == fingerId && !t.endedPending) t.position = position;
 }
 
 void InputState::TouchUp(int fingerId) {
+    Note(InputEvent::Kind::TouchUp, fingerId);
     for (auto& t : held_)
         if (t.fingerId == fingerId) t.endedPending = true;
 }
 
 void InputState::TouchCancel(int fingerId) {
+    Note(InputEvent::Kind::TouchCancel, fingerId);
     for (auto& t : held_)
         if (t.fingerId == fingerId) t.cancelPending = true;
 }
 
-void InputState::MouseMove(const Vector2& position) { mousePosition_ = position; }
+void InputState::MouseMove(const Vector2& position) {
+    Note(InputEvent::Kind::MouseMove, 0, position);
+    mousePosition_ = position;
+}
 
 void InputState::MouseButton(int button, bool down) {
+    Note(InputEvent::Kind::MouseButton, button, Vector2(0), down);
     std::uint8_t bit = Bit(button);
     if (down) {
         pendingMouseDown_ |= bit;
@@ -48,17 +56,73 @@ void InputState::MouseButton(int button, bool down) {
 }
 
 void InputState::Key(KeyCode key, bool down) {
+    Note(InputEvent::Kind::Key, static_cast<int>(key), Vector2(0), down);
     if (down) pendingKeyDown_.insert(key);
     else pendingKeyUp_.insert(key);
 }
 
-void InputState::Scroll(const Vector2& delta) { pendingScroll_ += delta; }
+void InputState::Scroll(const Vector2& delta) {
+    Note(InputEvent::Kind::Scroll, 0, delta);
+    pendingScroll_ += delta;
+}
 
 void InputState::ReleaseAll() {
-    for (auto& t : held_) t.cancelPending = true;
-    for (KeyCode k : keysHeld_) pendingKeyUp_.insert(k);
-    pendingMouseUp_ |= mouseHeldMask_;
-    pendingMouseHeld_ = 0;
+    // Through the injection calls, so a recording sees each release.
+    std::vector<int> fingers;
+    for (auto& t : held_) fingers.push_back(t.fingerId);
+    for (int finger : fingers) TouchCancel(finger);
+    const std::set<KeyCode> keys = keysHeld_;
+    for (KeyCode k : keys) Key(k, false);
+    for (int button = 0; button < 8; ++button)
+        if ((mouseHeldMask_ | pendingMouseHeld_) & Bit(button)) MouseButton(button, false);
+}
+
+void Apply(InputState& state, const InputEvent& e) {
+    using Kind = InputEvent::Kind;
+    switch (e.kind) {
+        case Kind::TouchDown: state.TouchDown(e.id, e.position); break;
+        case Kind::TouchMove: state.TouchMove(e.id, e.position); break;
+        case Kind::TouchUp: state.TouchUp(e.id); break;
+        case Kind::TouchCancel: state.TouchCancel(e.id); break;
+        case Kind::MouseMove: state.MouseMove(e.position); break;
+        case Kind::MouseButton: state.MouseButton(e.id, e.down); break;
+        case Kind::Key: state.Key(static_cast<KeyCode>(e.id), e.down); break;
+        case Kind::Scroll: state.Scroll(e.position); break;
+        case Kind::Screen: break;
+    }
+}
+
+namespace {
+struct NamedKey {
+    KeyCode key;
+    std::string_view name;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {KeyCode::Space, "space"},         {KeyCode::Return, "return"},       {KeyCode::Escape, "escape"},
+    {KeyCode::Backspace, "backspace"}, {KeyCode::Tab, "tab"},             {KeyCode::UpArrow, "up"},
+    {KeyCode::DownArrow, "down"},      {KeyCode::RightArrow, "right"},    {KeyCode::LeftArrow, "left"},
+    {KeyCode::LeftShift, "lshift"},    {KeyCode::RightShift, "rshift"},   {KeyCode::LeftControl, "lctrl"},
+    {KeyCode::RightControl, "rctrl"},  {KeyCode::LeftAlt, "lalt"},        {KeyCode::RightAlt, "ralt"},
+};
+// Letters and digits are named by their own character.
+constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+}  // namespace
+
+std::string_view KeyName(KeyCode key) {
+    for (const NamedKey& k : kNamedKeys)
+        if (k.key == key) return k.name;
+    const auto code = static_cast<std::uint16_t>(key);
+    if (const auto at = kCharacters.find(static_cast<char>(code)); code < 128 && at != std::string_view::npos)
+        return kCharacters.substr(at, 1);
+    return {};
+}
+
+std::optional<KeyCode> KeyFromName(std::string_view name) {
+    for (const NamedKey& k : kNamedKeys)
+        if (k.name == name) return k.key;
+    if (name.size() == 1 && kCharacters.find(name[0]) != std::string_view::npos)
+        return static_cast<KeyCode>(static_cast<unsigned char>(name[0]));
+    return std::nullopt;
 }
 
 void InputState::Latch(float deltaTime) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputEvent.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ public:
     void Scroll(const Vector2& delta);
     /// Forgets every held touch, key and button (for focus loss).
     void ReleaseAll();
+    /// Every injection from now on is also appended to sink (a recording); nullptr stops it.
+    void RecordInto(std::vector<InputEvent>* sink) { sink_ = sink; }
 
     /// Turns pending events into this frame's snapshot.
     void Latch(float deltaTime);
@@ -82,6 +85,11 @@ private:
         bool cancelPending;
         bool beganPending;
     };
+    void Note(InputEvent::Kind kind, int id, const Vector2& position = Vector2(0), bool down = false) {
+        if (sink_) sink_->push_back({kind, id, position, down});
+    }
+
+    std::vector<InputEvent>* sink_ = nullptr;
     std::vector<HeldTouch> held_;
     std::vector<Touch> touches_;
     Vector2 mousePosition_{0};

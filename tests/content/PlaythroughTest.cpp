@@ -64,8 +64,12 @@ TEST(PlaythroughTest, TheWholeGameFromTheFrameworkCanvasToTheEndScreen) {
     });
 }
 
-TEST(PlaythroughTest, TheSameSeedPlaysTheSameGame) {
-    content::DemoResult a = content::RunDemo({}, nullptr);
+TEST(PlaythroughTest, TheBuiltInTrackIsTheScriptedPlayersRunFrameForFrame) {
+    // When this fails after a change to the scenes or the track, record the track again:
+    //   build/crawlspace --scripted --record content/tracks/Playthrough.jsonl
+    content::DemoOptions scripted;
+    scripted.scripted = true;
+    content::DemoResult a = content::RunDemo(scripted, nullptr);
     content::DemoResult b = content::RunDemo({}, nullptr);
     ASSERT_EQ(a.timeline.size(), b.timeline.size());
     for (std::size_t i = 0; i < a.timeline.size(); ++i) {
@@ -73,6 +77,7 @@ TEST(PlaythroughTest, TheSameSeedPlaysTheSameGame) {
         EXPECT_EQ(a.timeline[i].frame, b.timeline[i].frame) << "entry " << i;
     }
     EXPECT_EQ(a.summary, b.summary);
+    EXPECT_EQ(a.hashes, b.hashes);
 }
 
 class LevelTest : public testing::TestWithParam<const char*> {};

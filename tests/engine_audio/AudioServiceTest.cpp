@@ -99,12 +99,16 @@ TEST_F(AudioServiceTest, TheBackEndGetsEveryFrameInRealTime) {
     auto& null = static_cast<NullAudioBackend&>(service().backend());
     Listener();
     Source("Voice", Clip(10)).Play();
-    Time::timeScale(0);  // a paused game still runs the output, silently
+    Time::timeScale(0);  // a paused game still sounds
     Ticks(4, kFrame);
     EXPECT_EQ(null.blocks, 4u);
     EXPECT_DOUBLE_EQ(null.seconds, 4 * kFrame);
     EXPECT_EQ(null.lastVoiceCount, 1u);
-    EXPECT_DOUBLE_EQ(service().voices()[0].advance, 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(service().voices()[0].advance), kFrame);
+    AudioListener::pause(true);  // the listener's pause is what holds it
+    Tick(kFrame);
+    EXPECT_EQ(null.lastVoiceCount, 0u);
+    EXPECT_DOUBLE_EQ(null.seconds, 5 * kFrame);
 }
 
 }  // namespace

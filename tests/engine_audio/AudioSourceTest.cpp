@@ -37,17 +37,23 @@ TEST_F(AudioSourceTest, LoopingSourceWrapsAndPlaysOn) {
     EXPECT_FLOAT_EQ(src.time(), 0.0625f);
 }
 
-TEST_F(AudioSourceTest, PlaybackFollowsGameTimeSoAPausedGameHoldsIt) {
-    auto& src = Source("Voice", Clip(10));
+TEST_F(AudioSourceTest, PlaybackKeepsRealTimeSoThePauseMenuDoesNotSilenceIt) {
+    // Time scale is game time only: waits and fades stand still, sound plays on.
+    auto& src = Source("Voice", Clip(10), [](AudioSource& s) { s.pitch(2); });
     src.Play();
     Tick(kFrame);
     Time::timeScale(0);
     Ticks(4, kFrame);
-    EXPECT_FLOAT_EQ(src.time(), kFrame);
-    EXPECT_TRUE(src.isPlaying());
+    EXPECT_FLOAT_EQ(src.time(), 5 * 2 * kFrame);
     Time::timeScale(0.5f);
     Tick(kFrame);
-    EXPECT_FLOAT_EQ(src.time(), 1.5f * kFrame);
+    EXPECT_FLOAT_EQ(src.time(), 6 * 2 * kFrame);
+
+    auto& delayed = Source("Delayed", Clip(10));
+    Time::timeScale(0);
+    delayed.Play(2 * kFrame);  // the delay is on the audio clock too
+    Ticks(3, kFrame);
+    EXPECT_FLOAT_EQ(delayed.time(), kFrame);
 }
 
 TEST_F(AudioSourceTest, PlayRestartsFromTheStartAndANewClipStopsTheOld) {

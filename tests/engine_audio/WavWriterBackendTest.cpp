@@ -142,14 +142,14 @@ TEST_F(WavWriterBackendTest, OverlappingVoicesAddAndLoudMixesClip) {
     EXPECT_GT(clipped, 10);
 }
 
-TEST_F(WavWriterBackendTest, ClipsWithoutSamplesAndPausedTimeWriteSilence) {
+TEST_F(WavWriterBackendTest, ClipsWithoutSamplesAndAListenerPauseWriteSilence) {
     UseWav();
     Listener();
     Source("Music", Clip(10)).Play();
     Ticks(4, kFrame);
     auto& tone = Source("Tone", AudioClip::Tone("a440", 440, 2, 0.5f));
     tone.Play();
-    Time::timeScale(0);
+    AudioListener::pause(true);
     Ticks(4, kFrame);
     Wav w = Finish();
     EXPECT_EQ(w.frames(), 44100u / 2);
