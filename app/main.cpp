@@ -28,7 +28,8 @@ void PrintHelp() {
         "  --wav PATH    write the game's sound to a WAV file\n"
         "  --scene NAME  start in that scene (Level1 ... Level4) and play it to its exit\n"
         "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)\n"
-        "  --host NAME   the host activity: recording (default), desktop or java");
+        "  --host NAME   the host activity: recording (default), desktop or java\n"
+        "  --profile     print each frame phase's share of the frame (median and worst) at the end");
     std::fputs(app::kPictureHelp, stdout);
     std::puts("  --help        show this text");
 }
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
             options.delta = static_cast<float>(d);
         } else if (arg == "--trace") {
             options.trace = true;
+        } else if (arg == "--profile") {
+            options.profile = true;
         } else if (arg == "--wav") {
             options.wavPath = std::string(value(arg));
         } else if (arg == "--scene") {

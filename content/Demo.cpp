@@ -580,6 +580,7 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
 
     Watcher watcher(timeline);
     Player player(runtime, timeline, std::move(sections));
+    runtime.profiler().Enable(options.profile);
     int frame = 0;
     for (; frame < options.frames; ++frame) {
         if (!player.Step()) break;
@@ -609,6 +610,10 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
       << " host calls, " << result.errors << " errors";
     result.summary = s.str();
     if (out) *out << result.summary << '\n';
+    if (options.profile) {
+        result.profile = runtime.profiler().Table();
+        if (out) *out << result.profile;
+    }
     timeline.closed = true;
     if (traceSink) Log::RemoveSink(traceSink);
     return result;

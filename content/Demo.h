@@ -32,6 +32,7 @@ struct DemoOptions {
     std::function<void(engine::Runtime&)> onStart;
     /// Called after every frame.
     std::function<void()> onFrame;
+    bool profile = false;        ///< Measure each frame's phases and print their table at the end.
 };
 
 /// Whether this build has the host of that name.
@@ -54,6 +55,7 @@ struct DemoResult {
     int hostCalls = 0;
     std::vector<std::string> errorLines;
     std::string summary;
+    std::string profile;  ///< The phase table, when profiled.
 
     /// Whether some entry contains the text.
     bool Has(const std::string& text) const;
