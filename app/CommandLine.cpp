@@ -50,6 +50,11 @@ std::string Trace(CommandLine& line, std::string_view) {
     return "";
 }
 
+std::string Profile(CommandLine& line, std::string_view) {
+    line.demo.profile = true;
+    return "";
+}
+
 std::string Scripted(CommandLine& line, std::string_view) {
     line.demo.scripted = true;
     return "";
@@ -115,6 +120,7 @@ constexpr std::array kOptions{
     Option{"--record", "PATH", "record the run's input (JSON lines) to replay it later", Record},
     Option{"--hashes", "PATH", "write the game state's hash after every frame ('frame hash')", Hashes},
     Option{"--trace", "", "also print every log line (host calls are always shown)", Trace},
+    Option{"--profile", "", "print each frame phase's share of the frame (median and worst) at the end", Profile},
     Option{"--wav", "PATH", "write the game's sound to a WAV file", Wav},
     Option{"--host", "NAME", "the host activity: recording (default), desktop or java", Host},
     Option{"--screenshot", "FRAME:PATH", "write frame FRAME (the timeline's #N) as a PNG; may be repeated", Screenshot,

@@ -47,6 +47,7 @@ struct DemoOptions {
     std::function<void(engine::Runtime&)> onStart;
     /// Called after every frame.
     std::function<void()> onFrame;
+    bool profile = false;  ///< Measure each frame's phases and print their table at the end.
 };
 
 /// Whether this build has the host of that name.
@@ -71,6 +72,7 @@ struct DemoResult {
     std::string summary;
     std::string error;                  ///< Why the run could not start or an output failed; empty when fine.
     std::vector<std::uint64_t> hashes;  ///< The game state's hash after every frame.
+    std::string profile;                ///< The phase table, when profiled.
 
     /// Whether some entry contains the text.
     bool Has(const std::string& text) const;

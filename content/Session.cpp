@@ -610,6 +610,7 @@ Session::Session(const DemoOptions& options, InputSource source, std::ostream* o
 
     watcher_ = std::make_unique<Watcher>(*timeline_);
     watcher_->Begin();
+    runtime_->profiler().Enable(options.profile);
     if (source == InputSource::Scripted)
         script_ = std::make_unique<TrackPlayer>(
             *runtime_, [this](const std::string& line) { Note(line); }, std::move(sections));
@@ -703,6 +704,10 @@ DemoResult Session::Finish() {
       << " host calls, " << result_.errors << " errors";
     result_.summary = s.str();
     if (out_) *out_ << result_.summary << '\n';
+    if (options_.profile) {
+        result_.profile = runtime_->profiler().Table();
+        if (out_) *out_ << result_.profile;
+    }
     timeline_->closed = true;
     if (traceSink_) Log::RemoveSink(traceSink_);
     traceSink_ = 0;

@@ -20,10 +20,13 @@ void SettingsStore::Awake() {
             continue;
         }
         if (Settings::HasKey(e.key)) e.value->SetValue(static_cast<float>(Settings::GetInt(e.key)) / 1000.0f);
-        std::shared_ptr<game::ObjectFloat> value = e.value;
+        // Weak: the handler lives in the value's own event, so a strong copy would keep the value alive forever.
+        std::weak_ptr<game::ObjectFloat> value = e.value;
         std::string key = e.key;
         // Bound to this component: a store that is gone stops writing.
-        e.value->OnValueChanged.Add(*this, [value, key] { Store(key, value->Value()); });
+        e.value->OnValueChanged.Add(*this, [value, key] {
+            if (auto v = value.lock()) Store(key, v->Value());
+        });
     }
     if (volumeKey.empty()) return;
     Slider* slider = volume.Get();

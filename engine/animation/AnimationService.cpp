@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Dispatch.h"
+#include "engine/core/Profile.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ std::size_t AnimationService::animatorCount() const {
 
 void AnimationService::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Animation) return;
+    ENGINE_PROFILE_ZONE("animator pass");
     const TimeState& time = runtime().time();
     // Animators that wake during the pass join next frame.
     const std::size_t n = animators_.size();

@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,7 @@ Object::~Object() { ObjectRegistry::Unregister(*this); }
 void ObjectRegistry::Register(Object& object) {
     auto& slots = Slots();
     auto& free = FreeSlots();
+    ENGINE_ASSERT(object.slot_ == 0, "an object registers once");
     object.id_ = g_nextId++;
     if (!free.empty()) {
         object.slot_ = free.back();
@@ -26,6 +29,7 @@ void ObjectRegistry::Register(Object& object) {
         object.slot_ = static_cast<std::uint32_t>(slots.size());
         slots.push_back({});
     }
+    ENGINE_ASSERT(slots[object.slot_].object == nullptr, "a free slot holds no object");
     slots[object.slot_] = {&object, object.id_};
     ++g_live;
 }
@@ -33,9 +37,11 @@ void ObjectRegistry::Register(Object& object) {
 void ObjectRegistry::Unregister(Object& object) {
     if (object.slot_ == 0) return;
     auto& slots = Slots();
+    ENGINE_ASSERT(slots[object.slot_].object == &object, "a registered object's slot points back to it");
     if (slots[object.slot_].object == &object) {
         slots[object.slot_] = {};
         FreeSlots().push_back(object.slot_);
+        ENGINE_ASSERT(g_live > 0, "the live count covers every registered object");
         --g_live;
     }
     object.slot_ = 0;

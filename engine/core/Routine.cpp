@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Log.h"
@@ -92,6 +93,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, std::ui
 }
 
 bool RoutineScheduler::StartChild(RoutineRecord& parent, Routine child) {
+    ENGINE_ASSERT(parent.running, "a child routine starts from inside its running parent");
     Behaviour* owner = parent.owner.Get();
     if (!owner) return false;
     RoutineHandle h = Start(*owner, std::move(child), parent.id);
@@ -108,6 +110,8 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
 
 void RoutineScheduler::Resume(RoutineRecord& r, bool ownerAlive) {
     if (r.done) return;
+    ENGINE_ASSERT(!r.running, "a routine is never resumed from inside itself");
+    ENGINE_ASSERT(r.handle && !r.handle.done(), "a routine that is not done has a live frame");
     if (!ownerAlive && !r.owner) {
         Finish(r);
         return;
@@ -259,6 +263,7 @@ void RoutineScheduler::Compact() {
         }
         return true;
     });
+    ENGINE_ASSERT(byId_.size() == records_.size(), "every routine record is found by its id");
 }
 
 void RoutineScheduler::KillAll() {

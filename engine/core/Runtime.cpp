@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentCensus.h"
 #include "engine/core/Dispatch.h"
@@ -78,6 +79,9 @@ void Runtime::Subscribe(FramePhase phase, Service& service) {
 }
 
 void Runtime::RunPhase(FramePhase phase) {
+    ENGINE_ASSERT(inFrame_, "engine services run inside a frame");
+    ENGINE_ASSERT(static_cast<int>(phase) >= lastPhase_, "the frame's phases run in frame order");
+    lastPhase_ = static_cast<int>(phase);
     auto& list = phaseServices_[static_cast<std::size_t>(phase)];
     for (std::size_t i = 0; i < list.size(); ++i) {
         Service* s = list[i];
@@ -247,60 +251,92 @@ void Runtime::Tick(float realDeltaSeconds) {
         return;
     }
     inFrame_ = true;
+    lastPhase_ = -1;
     ++time_.frameCount;
+    profiler_.BeginFrame();
 
-    // 1. Time.
-    float real = std::clamp(realDeltaSeconds, 0.0f, time_.maximumDeltaTime);
-    time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * time_.timeScale;
-    time_.unscaledTime += real;
-    time_.time += time_.deltaTime;
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Input);
+        // 1. Time.
+        float real = std::clamp(realDeltaSeconds, 0.0f, time_.maximumDeltaTime);
+        time_.unscaledDeltaTime = real;
+        time_.deltaTime = real * time_.timeScale;
+        time_.unscaledTime += real;
+        time_.time += time_.deltaTime;
 
-    // 2. Input, then pointer events.
-    input_.Latch(time_.deltaTime);
-    RunPhase(FramePhase::Input);
-
-    // 3. Fixed steps for the accumulated game time.
-    time_.fixedAccumulator += time_.deltaTime;
-    const double fixed = time_.fixedDeltaTime;
-    int maxSteps = std::max(1, static_cast<int>(time_.maximumDeltaTime / time_.fixedDeltaTime) + 1);
-    while (fixed > 0 && time_.fixedAccumulator + 1e-7 >= fixed && maxSteps-- > 0) {
-        time_.fixedAccumulator -= fixed;
-        time_.fixedTime += fixed;
-        time_.inFixedStep = true;
-        RunList(fixedUpdateList_, kFixedUpdate);
-        RunPhase(FramePhase::FixedStep);
-        time_.inFixedStep = false;
+        // 2. Input, then pointer events.
+        input_.Latch(time_.deltaTime);
+        RunPhase(FramePhase::Input);
     }
-    if (maxSteps <= 0) time_.fixedAccumulator = 0;
-
-    // 4. Start, then Update.
-    RunStarts();
-    UpdatePass();
-
-    // 5. Routines and delayed invocations.
-    routines_->ResumeFrame();
-    routines_->RunInvokes();
-
-    // 6. Tweens.
-    RunPhase(FramePhase::Tweens);
-
+    {
+        ENGINE_PROFILE_PHASE(profiler_, FixedStep);
+        // 3. Fixed steps for the accumulated game time.
+        time_.fixedAccumulator += time_.deltaTime;
+        const double fixed = time_.fixedDeltaTime;
+        int maxSteps = std::max(1, static_cast<int>(time_.maximumDeltaTime / time_.fixedDeltaTime) + 1);
+        while (fixed > 0 && time_.fixedAccumulator + 1e-7 >= fixed && maxSteps-- > 0) {
+            time_.fixedAccumulator -= fixed;
+            time_.fixedTime += fixed;
+            time_.inFixedStep = true;
+            RunList(fixedUpdateList_, kFixedUpdate);
+            RunPhase(FramePhase::FixedStep);
+            time_.inFixedStep = false;
+        }
+        if (maxSteps <= 0) time_.fixedAccumulator = 0;
+    }
+    ENGINE_ASSERT(!time_.inFixedStep, "the fixed step is over before Update");
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Update);
+        // 4. Start, then Update.
+        RunStarts();
+        UpdatePass();
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Routines);
+        // 5. Routines and delayed invocations.
+        routines_->ResumeFrame();
+        routines_->RunInvokes();
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Tweens);
+        // 6. Tweens.
+        RunPhase(FramePhase::Tweens);
+    }
     // 7. Scene operations, navigation, animation, audio.
-    scenes_->Advance();
-    RunPhase(FramePhase::Navigation);
-    RunPhase(FramePhase::Animation);
-    RunPhase(FramePhase::Audio);
-
-    // 8. LateUpdate.
-    RunList(lateUpdateList_, kLateUpdate);
-
-    // 9. Rendering.
-    RunPhase(FramePhase::Render);
-
-    // 10. End of frame: routines, then the destroyed go.
-    routines_->ResumeEndOfFrame();
-    FlushDestroyed();
-    CompactLists();
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Scenes);
+        scenes_->Advance();
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Navigation);
+        RunPhase(FramePhase::Navigation);
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Animation);
+        RunPhase(FramePhase::Animation);
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Audio);
+        RunPhase(FramePhase::Audio);
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, LateUpdate);
+        // 8. LateUpdate.
+        RunList(lateUpdateList_, kLateUpdate);
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, Render);
+        // 9. Rendering.
+        RunPhase(FramePhase::Render);
+    }
+    {
+        ENGINE_PROFILE_PHASE(profiler_, EndOfFrame);
+        // 10. End of frame: routines, then the destroyed go.
+        routines_->ResumeEndOfFrame();
+        FlushDestroyed();
+        CompactLists();
+    }
+    profiler_.EndFrame();
     inFrame_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Platform.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -87,6 +88,8 @@ public:
     TimeState& time() { return time_; }
     RandomState& random() { return random_; }
     InputState& input() { return input_; }
+    /// Where the frame's time goes; off until enabled.
+    ProfileSink& profiler() { return profiler_; }
     SceneManagerState& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
     SettingsStore& settings();
@@ -149,6 +152,8 @@ private:
     TimeState time_;
     RandomState random_;
     InputState input_;
+    ProfileSink profiler_;
+    int lastPhase_ = -1;  // the frame's latest FramePhase, for the order check
     std::unique_ptr<SceneManagerState> scenes_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SettingsStore> settings_;

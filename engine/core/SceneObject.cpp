@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Runtime.h"
@@ -26,6 +27,7 @@ public:
         if (SceneObject* alive = self.Get()) {
             std::unique_ptr<SceneObject> owned = alive->DetachFromOwner();
             owned.reset();  // destructors unregister: every Ref reads empty from here
+            ENGINE_ASSERT(!self.Get(), "a destroyed object's references read empty");
         }
     }
 
@@ -42,6 +44,7 @@ public:
         if (Component* alive = self.Get()) {
             auto& list = alive->gameObject().components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == alive; });
+            ENGINE_ASSERT(it != list.end(), "a live component is in its object's list");
             if (it != list.end()) {
                 std::unique_ptr<Component> owned = std::move(*it);
                 list.erase(it);

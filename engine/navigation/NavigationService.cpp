@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/SceneManagerState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -765,7 +766,10 @@ void NavigationService::Step(float dt) {
         }
     }
 
-    crowd_->update(dt, nullptr);
+    {
+        ENGINE_PROFILE_ZONE("crowd update");
+        crowd_->update(dt, nullptr);
+    }
 
     // Held agents go back where they stood (neighbours may have pushed them).
     for (const Frozen& f : frozen_) {

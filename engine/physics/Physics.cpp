@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Static.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -29,6 +30,7 @@ bool ValidLayer(int layer, std::string_view what) {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       std::int32_t layerMask, QueryTriggerInteraction queryTriggers) {
+    ENGINE_PROFILE_ZONE("physics queries");
     hit = RaycastHit{};
     PhysicsWorld* w = PhysicsWorld::Active();
     return w && w->Raycast(origin, direction, hit, maxDistance, layerMask, queryTriggers);
@@ -42,12 +44,14 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             std::int32_t layerMask, QueryTriggerInteraction queryTriggers) {
+    ENGINE_PROFILE_ZONE("physics queries");
     PhysicsWorld* w = PhysicsWorld::Active();
     return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, queryTriggers) : std::vector<RaycastHit>{};
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, std::int32_t layerMask, QueryTriggerInteraction queryTriggers) {
+    ENGINE_PROFILE_ZONE("physics queries");
     hit = RaycastHit{};
     PhysicsWorld* w = PhysicsWorld::Active();
     return w && w->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, queryTriggers);
@@ -55,6 +59,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& position, float radius, std::int32_t layerMask,
                                                   QueryTriggerInteraction queryTriggers) {
+    ENGINE_PROFILE_ZONE("physics queries");
     PhysicsWorld* w = PhysicsWorld::Active();
     return w ? w->OverlapSphere(position, radius, layerMask, queryTriggers) : std::vector<Ref<Collider>>{};
 }

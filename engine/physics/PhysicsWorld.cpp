@@ -10,6 +10,7 @@
 
 #include "engine/core/Dispatch.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
@@ -549,7 +550,9 @@ PhysicsWorld* PhysicsWorld::Get() {
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::FixedStep) Step(runtime().time().fixedDeltaTime);
+    if (phase != FramePhase::FixedStep) return;
+    ENGINE_PROFILE_ZONE("physics step");
+    Step(runtime().time().fixedDeltaTime);
 }
 
 btCollisionWorld& PhysicsWorld::bulletWorld() { return impl_->world; }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Profile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
@@ -142,6 +143,7 @@ void EventSystem::Walk(SceneObject& o, WalkState& walk, int sortingOrder, Instan
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    ENGINE_PROFILE_ZONE("pointer ray casts");
     results.clear();
     hits_.clear();
     WalkState walk{eventData.position};

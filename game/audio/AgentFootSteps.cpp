@@ -4,7 +4,7 @@ namespace game {
 
 bool AgentFootSteps::IsWalking() {
     engine::NavMeshAgent* walker = agent.Get();
-    ReportOnce(reportedMissing_, walker == nullptr, "agent is not set; it plays no steps", engine::LogType::Error);
+    reported_.Check(walker == nullptr, *this, "agent is not set; it plays no steps");
     return walker && !walker->isStopped();
 }
 

@@ -18,9 +18,6 @@ public:
     bool IsWalking() override;
     /// autoPlayFootsteps.
     bool canFootstep() override { return autoPlayFootsteps; }
-
-private:
-    bool reportedMissing_ = false;
 };
 
 }  // namespace game

@@ -42,17 +42,16 @@ void FootSteps::UpdateProfile() {
 void FootSteps::PlaySound() {
     engine::AudioSource* player = source.Get();
     FootStepProfile* profile = currProfile.Get();
-    ReportOnce(reportedNoSource_, player == nullptr, "source is not set; its steps are silent", engine::LogType::Error);
-    ReportOnce(reportedNoProfile_, player && profile == nullptr,
-               "no footstep profile has been found underfoot yet; its steps are silent",
-               engine::LogType::Warning);
+    reported_.Check(player == nullptr, *this, "source is not set; its steps are silent");
+    reported_.Check(player && profile == nullptr, *this,
+                    "no footstep profile has been found underfoot yet; its steps are silent", engine::LogType::Warning);
     if (player && profile) {
         player->pitch(engine::Random::Range(minPitch, maxPitch));
         player->volume(engine::Random::Range(minVolume, maxVolume) * profile->volumeLevel);
         std::shared_ptr<engine::AudioClip> clip = profile->GetSound();
-        ReportOnce(reportedNoClips_, clip == nullptr,
-                   "the footstep profile on '" + profile->name() + "' has no footsteps; its steps are silent",
-                   engine::LogType::Warning);
+        reported_.CheckKeyed(clip == nullptr, *this, "clips",
+                             "the footstep profile on '" + profile->name() + "' has no footsteps; its steps are silent",
+                             engine::LogType::Warning);
         if (clip) player->PlayOneShot(std::move(clip));
     }
     // A silent step still restarts the cadence, so a faulty walker does not retry every frame.
@@ -62,18 +61,6 @@ void FootSteps::PlaySound() {
 void FootSteps::RestartTimer() {
     footStepTimer.SetDuration(engine::Random::Range(minDelay, maxDelay));
     footStepTimer.RestartTimer();
-}
-
-void FootSteps::ReportOnce(bool& reported, bool faulty, const std::string& message, engine::LogType type) const {
-    if (!faulty) {
-        reported = false;
-        return;
-    }
-    if (reported) return;
-    reported = true;
-    const std::string line = std::string(TypeName()) + " on '" + name() + "': " + message;
-    if (type == engine::LogType::Error) engine::Log::Error(line);
-    else engine::Log::Warning(line);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/LayerMask.h"
@@ -51,16 +52,12 @@ public:
     void Step() { PlaySound(); }
 
 protected:
-    /// Logs a set-up fault of this walker once, until it is mended (reported cleared).
-    void ReportOnce(bool& reported, bool faulty, const std::string& message, engine::LogType type) const;
+    /// This walker's set-up faults, each said once until it is mended.
+    engine::LogOnce reported_;
 
 private:
     void UpdateProfile();
     void RestartTimer();
-
-    bool reportedNoSource_ = false;
-    bool reportedNoProfile_ = false;
-    bool reportedNoClips_ = false;
 };
 
 }  // namespace game

@@ -4,11 +4,7 @@ namespace game {
 
 bool MusicSource::Ready() {
     if (handler && source) return true;
-    if (!reportedMissing_) {
-        reportedMissing_ = true;
-        engine::Log::Error("MusicSource on '" + name() + "': " + (handler ? "source" : "handler") +
-                           " is not set, so no music plays");
-    }
+    missing_.SayKeyed(*this, "missing", std::string(handler ? "source" : "handler") + " is not set, so no music plays");
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "game/audio/MusicSoundHandler.h"
 
@@ -31,7 +32,7 @@ private:
     /// Whether the set-up allows a frame; reports what is missing once.
     bool Ready();
     std::shared_ptr<MusicSoundHandler> subscribed_;
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

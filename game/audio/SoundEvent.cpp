@@ -17,9 +17,8 @@ void SoundEvent::Update() {
     }
     if (SoundPoolSystem* system = sound.Get()) {
         system->PlaySound();
-    } else if (!reportedMissing_) {
-        reportedMissing_ = true;
-        engine::Log::Error("SoundEvent on '" + name() + "': sound is not set, so its sounds stay silent");
+    } else {
+        missing_.Say(*this, "sound is not set, so its sounds stay silent");
     }
     // A fresh pause either way, so a broken set-up does not retry every frame.
     playTimer = NewPause();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "game/audio/SoundPoolSystem.h"
 #include "game/core/Timer.h"
@@ -31,7 +32,7 @@ public:
 
 private:
     Timer NewPause() const;
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

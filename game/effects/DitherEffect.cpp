@@ -20,14 +20,12 @@ void DitherEffect::OnRenderImage(engine::RenderTarget& source, engine::RenderTar
     // A pass can run in the frame the component was added, before its Start.
     MakeMaterial();
     if (engine::Camera* camera = cam.Get()) {
-        reportedMissingCamera_ = false;
+        missingCamera_.Clear();
         const int pw = camera->pixelWidth();
         const int ph = camera->pixelHeight();
         if (pw >= ph) res.x = std::floor(res.y * static_cast<float>(pw) / static_cast<float>(ph) + 0.5f);
     } else {
-        if (!reportedMissingCamera_)
-            engine::Log::Error("DitherEffect on '" + name() + "': no cam is set; the resolution is sent as set");
-        reportedMissingCamera_ = true;
+        missingCamera_.Say(*this, "no cam is set; the resolution is sent as set");
     }
     _mat->SetFloat("_ResX", res.x);
     _mat->SetFloat("_ResY", res.y);

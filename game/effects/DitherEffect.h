@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Material.h"
@@ -36,7 +37,7 @@ private:
     void MakeMaterial();
 
     std::shared_ptr<engine::Material> _mat;
-    bool reportedMissingCamera_ = false;
+    engine::LogOnce missingCamera_;
 };
 
 }  // namespace game

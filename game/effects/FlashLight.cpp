@@ -40,8 +40,7 @@ void FlashLight::Update() {
     if (Activated && ToggleInputThisFrame()) SetToggle(!toggle_);
     engine::Light* light = lightSource.Get();
     if (!light) {
-        if (!updateReportedMissingLight_) MissingLight("applying its profile");
-        updateReportedMissingLight_ = true;
+        missingLight_.Say(*this, "no lightSource is set (applying its profile)");
         return;
     }
     light->range(currProfile_.range * lightRange_);

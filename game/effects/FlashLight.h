@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/Light.h"
 
@@ -70,7 +71,7 @@ private:
     bool toggle_ = false;
     bool isPowered_ = true;
     LightProfile currProfile_{1, 1};
-    bool updateReportedMissingLight_ = false;  // the per-frame step says it once
+    engine::LogOnce missingLight_;  // the per-frame step says it once
 };
 
 }  // namespace game

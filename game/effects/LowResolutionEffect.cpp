@@ -14,9 +14,7 @@ bool LowResolutionEffect::FindCamera() {
     // A pass can run in the frame the component was added, before its Start.
     if (!cam) cam = GetComponent<engine::Camera>();
     if (cam) return true;
-    if (!reportedMissingCamera_)
-        engine::Log::Error("LowResolutionEffect on '" + name() + "': no Camera on its object; the picture passes unchanged");
-    reportedMissingCamera_ = true;
+    reported_.SayKeyed(*this, "camera", "no Camera on its object; the picture passes unchanged");
     return false;
 }
 
@@ -48,15 +46,13 @@ void LowResolutionEffect::OnRenderImage(engine::RenderTarget& source, engine::Re
     }
 
     if (rasterizationWidth < 1 || rasterizationHeight < 1) {
-        if (!reportedBadSize_)
-            engine::Log::Error("LowResolutionEffect on '" + name() + "': rasterization size " +
-                               std::to_string(rasterizationWidth) + " x " + std::to_string(rasterizationHeight) +
-                               " is not at least 1 x 1; the picture passes unchanged");
-        reportedBadSize_ = true;
+        reported_.SayKeyed(*this, "size",
+                           "rasterization size " + std::to_string(rasterizationWidth) + " x " +
+                               std::to_string(rasterizationHeight) + " is not at least 1 x 1; the picture passes unchanged");
         engine::Graphics::Blit(source, destination);
         return;
     }
-    reportedBadSize_ = false;
+    reported_.Clear("size");
 
     camera.aspect(static_cast<float>(rasterizationWidth) / static_cast<float>(rasterizationHeight));
     source.filterMode(engine::FilterMode::Point);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/RenderTarget.h"
@@ -28,8 +29,7 @@ private:
     enum class Side { None, Width, Height };
     Side derivedSide_ = Side::None;  // the side the last pass derived, and the value it gave
     int derivedValue_ = 0;
-    bool reportedMissingCamera_ = false;
-    bool reportedBadSize_ = false;
+    engine::LogOnce reported_;  // "camera" once; "size" again after a good size
 };
 
 }  // namespace game

@@ -9,9 +9,8 @@ void ScrollUV::Update() {
     currDisplacement += axis * scrollSpeed * engine::Time::deltaTime();
     if (mat) {
         mat->SetTextureOffset("_MainTex", currDisplacement);
-    } else if (!reportedMissing_) {
-        reportedMissing_ = true;
-        engine::Log::Error("ScrollUV on '" + name() + "': mat is not set, so nothing scrolls");
+    } else {
+        missing_.Say(*this, "mat is not set, so nothing scrolls");
     }
 }
 

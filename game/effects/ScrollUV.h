@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/Material.h"
 
@@ -25,7 +26,7 @@ public:
     void Update() override;
 
 private:
-    bool reportedMissing_ = false;  // said once, not every frame
+    engine::LogOnce missing_;  // said once, not every frame
 };
 
 }  // namespace game

@@ -79,8 +79,7 @@ engine::NavMeshAgent* AgentWalkBehavior::Agent() {
 }
 
 void AgentWalkBehavior::ReportMissing(const std::string& what) {
-    if (!reported_.insert(what).second) return;
-    engine::Log::Error(std::string(TypeName()) + " on '" + name() + "': no " + what + " is set, so it does not walk");
+    reported_.SayKeyed(*this, what, "no " + what + " is set, so it does not walk");
 }
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <deque>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -44,7 +44,7 @@ public:
 private:
     engine::NavMeshAgent* Agent();
     void ReportMissing(const std::string& what);
-    std::set<std::string> reported_;  // set-up faults already logged
+    engine::LogOnce reported_;  // set-up faults already logged
 };
 
 }  // namespace game

@@ -29,9 +29,7 @@ void CrawlerIK::OnAnimatorIK(int /*layer*/) {
     }
     engine::Transform* body = root.Get();
     if (!body) {
-        if (!reportedNoRoot_)
-            engine::Log::Error("CrawlerIK on '" + name() + "': root is not set; the body is not aligned with the floor");
-        reportedNoRoot_ = true;
+        noRoot_.Say(*this, "root is not set; the body is not aligned with the floor");
         return;
     }
     const engine::Vector3 n = hit.normal;

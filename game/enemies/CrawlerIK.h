@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 
@@ -30,7 +31,7 @@ public:
     void OnAnimatorIK(int layer) override;
 
 private:
-    bool reportedNoRoot_ = false;
+    engine::LogOnce noRoot_;
 };
 
 }  // namespace game

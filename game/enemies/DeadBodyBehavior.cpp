@@ -6,16 +6,12 @@ ENGINE_MESSAGES(DeadBodyBehavior) { m.Op("Throw", &DeadBodyBehavior::Throw); }
 
 void DeadBodyBehavior::Start() { forceDir = transform().forward(); }
 
-void DeadBodyBehavior::Missing(const char* what, bool& reported) const {
-    if (!reported) engine::Log::Error("DeadBodyBehavior on '" + name() + "': " + what);
-    reported = true;
-}
 
 void DeadBodyBehavior::Update() {
     if (!soundCooldown.TimerEnded()) soundCooldown.UpdateTimer(engine::Time::deltaTime());
     engine::Rigidbody* body = rb.Get();
     if (!body) {
-        Missing("rb is not set; the body is neither held nor thrown", reportedNoBody_);
+        missing_.Say(*this, "rb is not set; the body is neither held nor thrown");
         return;
     }
     if (!thrown) {
@@ -30,7 +26,7 @@ void DeadBodyBehavior::OnCollisionEnter(engine::Collision& /*collision*/) {
     if (!thrown || !soundCooldown.TimerEnded()) return;
     soundCooldown.RestartTimer();
     if (engine::AudioSource* source = soundSource.Get()) source->PlayOneShot(source->clip());
-    else Missing("soundSource is not set; impacts make no sound", reportedNoSound_);
+    else missing_.Say(*this, "soundSource is not set; impacts make no sound");
     if (engine::Rigidbody* body = rb.Get()) {
         const engine::Vector3 v = body->velocity();
         body->velocity({v.x, bounceForce, v.z});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,9 +30,7 @@ public:
     void OnCollisionEnter(engine::Collision& collision) override;
 
 private:
-    void Missing(const char* what, bool& reported) const;
-    bool reportedNoBody_ = false;
-    bool reportedNoSound_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

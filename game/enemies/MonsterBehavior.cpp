@@ -242,8 +242,7 @@ engine::Routine MonsterBehavior::StabKill() {
 }
 
 void MonsterBehavior::ReportMissing(const char* field, const char* consequence) const {
-    if (!reported_.insert(field).second) return;
-    engine::Log::Error(std::string(TypeName()) + " on '" + name() + "': no " + field + " is set, so " + consequence);
+    reported_.SayKeyed(*this, field, std::string("no ") + field + " is set, so " + consequence);
 }
 
 }  // namespace game

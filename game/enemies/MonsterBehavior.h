@@ -1,13 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
@@ -99,7 +99,7 @@ protected:
 
 private:
     void KillPlayer();
-    mutable std::set<std::string> reported_;  // fields already reported missing
+    mutable engine::LogOnce reported_;  // fields already reported missing
 };
 
 }  // namespace game

@@ -54,9 +54,7 @@ void MonsterIK::OnAnimatorIK(int /*layer*/) {
 
     engine::Transform* spine = anim->GetBoneTransform(engine::HumanBodyBones::Spine).Get();
     if (!spine) {
-        if (!reportedNoSpine_)
-            engine::Log::Error("MonsterIK on '" + name() + "': the animator has no Spine bone mapped; the spine does not bend");
-        reportedNoSpine_ = true;
+        noSpine_.Say(*this, "the animator has no Spine bone mapped; the spine does not bend");
         return;
     }
     const engine::Vector3 own = spine->localEulerAngles();  // the animation's pose: the pass starts from it

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 
@@ -35,7 +36,7 @@ public:
 
 private:
     engine::Routine FindPlayer();
-    bool reportedNoSpine_ = false;
+    engine::LogOnce noSpine_;
 };
 
 /// Waits (once per frame) until the level manager, if there is one, has the

@@ -34,9 +34,7 @@ void ScreamBehavior::Update() {
 }
 
 bool ScreamBehavior::MissingSource(const char* consequence) {
-    if (!reportedNoSource_)
-        engine::Log::Error("ScreamBehavior on '" + name() + "': no AudioSource on its object, so " + consequence);
-    reportedNoSource_ = true;
+    noSource_.SayKeyed(*this, "source", std::string("no AudioSource on its object, so ") + consequence);
     return false;
 }
 

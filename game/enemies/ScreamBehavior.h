@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Ref.h"
 #include "game/audio/SoundProfile.h"
 #include "game/core/Timer.h"
@@ -32,7 +33,7 @@ public:
     void Update() override;
 
 private:
-    bool reportedNoSource_ = false;
+    engine::LogOnce noSource_;
     bool MissingSource(const char* consequence);
 };
 

@@ -31,9 +31,7 @@ void Item::Update() {
 void Item::SetLayer(float layer) {
     engine::MeshRenderer* r = rndr.Get();
     if (!r) {
-        if (!reportedMissingRenderer_)
-            engine::Log::Error("Item on '" + name() + "': rndr is not set; its materials cannot change");
-        reportedMissingRenderer_ = true;
+        missingRenderer_.Say(*this, "rndr is not set; its materials cannot change");
         return;
     }
     r->sharedMaterials(layer != 0 ? uiMaterials : objectMaterials);

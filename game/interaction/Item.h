@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshFilter.h"
@@ -55,7 +56,7 @@ public:
     void Update() override;
 
 private:
-    bool reportedMissingRenderer_ = false;
+    engine::LogOnce missingRenderer_;
 };
 
 }  // namespace game

@@ -4,10 +4,7 @@ namespace game {
 
 engine::AudioSource* AmbientSoundHandler::Source() {
     engine::AudioSource* src = source.Get();
-    if (!src && !reportedMissing_) {
-        reportedMissing_ = true;
-        engine::Log::Error("AmbientSoundHandler on '" + name() + "': source is not set, so no ambience plays");
-    }
+    if (!src) missing_.Say(*this, "source is not set, so no ambience plays");
     return src;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "game/player/PlayerMovement.h"
 
@@ -35,7 +36,7 @@ public:
 private:
     /// The source, or nullptr with the fault reported once.
     engine::AudioSource* Source();
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

@@ -39,11 +39,10 @@ bool CameraControls::Ready() {
     need(camPivot.IsAlive(), "camPivot");
     need(sensitivity != nullptr, "sensitivity");
     if (missing.empty()) {
-        reportedMissing_ = false;
+        missing_.Clear();
         return true;
     }
-    if (!reportedMissing_) engine::Log::Error("CameraControls on '" + name() + "': missing " + missing + "; the view does not move");
-    reportedMissing_ = true;
+    missing_.SayKeyed(*this, "missing", "missing " + missing + "; the view does not move");
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -62,7 +63,7 @@ public:
 
 private:
     bool Ready();
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

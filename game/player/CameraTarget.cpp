@@ -32,8 +32,7 @@ void CameraTarget::Start() { FindPivot(); }
 
 void CameraTarget::LateUpdate() {
     if (!pState) {
-        if (!reportedMissing_) engine::Log::Error("CameraTarget on '" + name() + "': missing pState; it does nothing");
-        reportedMissing_ = true;
+        missing_.SayKeyed(*this, "missing", "missing pState; it does nothing");
         return;
     }
     if (active) {
@@ -47,12 +46,10 @@ void CameraTarget::LateUpdate() {
         if (!FindPivot()) {
             // A killed player is taken away while the killer still holds the view; only a target that never
             // found a camera is a fault of the scene.
-            if (!reportedMissing_ && !hadPivot_)
-                engine::Log::Error("CameraTarget on '" + name() + "': no camera pivot (no CameraControls in the scenes)");
-            reportedMissing_ = true;
+            if (!hadPivot_) missing_.SayKeyed(*this, "missing", "no camera pivot (no CameraControls in the scenes)");
             return;
         }
-        reportedMissing_ = false;
+        missing_.Clear();
         hadPivot_ = true;
         engine::Transform& pivot = *mainCam;
         const engine::Vector3 toTarget = transform().position() - pivot.position();

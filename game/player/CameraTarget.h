@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -31,7 +32,7 @@ public:
 
 private:
     bool FindPivot();
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
     bool hadPivot_ = false;  // a pivot that is gone now left with its player: the run moved on, no fault
 };
 

@@ -20,9 +20,7 @@ void HeartBeatBehavior::LateUpdate() {
     if (panicLevel < 0) return;  // a negative level leaves the sound as it is
     engine::AudioSource* source = heartBeat.Get();
     if (!source) {
-        if (!reportedMissing_)
-            engine::Log::Error("HeartBeatBehavior on '" + name() + "': no heartBeat audio source is set");
-        reportedMissing_ = true;
+        missing_.Say(*this, "no heartBeat audio source is set");
         return;
     }
     if (panicLevel > 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
@@ -37,7 +38,7 @@ private:
     bool wasKilled_ = false;
     bool stoppedBeating_ = false;
     engine::TweenHandle killTween_;
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ bool PlayerFootsteps::IsWalking() {
     std::string missing;
     if (!movement) missing = "pMovement";
     if (!pState) missing += missing.empty() ? "pState" : ", pState";
-    ReportOnce(reportedMissing_, !missing.empty(), "missing " + missing + "; it plays no steps", engine::LogType::Error);
+    reported_.CheckKeyed(!missing.empty(), *this, "missing", "missing " + missing + "; it plays no steps");
     if (!missing.empty()) return false;
     return movement->IsState(PlayerMovement::MoveState::walking) && !pState->LockedPosition();
 }

@@ -21,9 +21,6 @@ public:
     bool IsWalking() override;
     /// The movement stick is deflected.
     bool canFootstep() override;
-
-private:
-    bool reportedMissing_ = false;
 };
 
 }  // namespace game

@@ -13,10 +13,7 @@ void PlayerHeartHandler::Start() {
 void PlayerHeartHandler::Update() {
     HeartBeatBehavior* heart = playerHeart.Get();
     if (!heart || !scareMeter) {
-        if (!reportedMissing_)
-            engine::Log::Error("PlayerHeartHandler on '" + name() + "': no " +
-                               (scareMeter ? "playerHeart" : "scareMeter") + " is set");
-        reportedMissing_ = true;
+        missing_.SayKeyed(*this, "missing", std::string("no ") + (scareMeter ? "playerHeart" : "scareMeter") + " is set");
         return;
     }
     if (heart->wasKilled()) return;  // the death fade owns the panic level now

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Ref.h"
 #include "game/core/ObjectFloat.h"
 #include "game/player/HeartBeatBehavior.h"
@@ -23,7 +24,7 @@ public:
     void Update() override;
 
 private:
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

@@ -52,11 +52,10 @@ bool PlayerMovement::Ready() {
     need(crawlCooldown != nullptr, "crawlCooldown");
     need(controller.IsAlive(), "controller (a CharacterController on its object)");
     if (missing.empty()) {
-        reportedMissing_ = false;
+        missing_.Clear();
         return true;
     }
-    if (!reportedMissing_) engine::Log::Error("PlayerMovement on '" + name() + "': missing " + missing + "; it does not move");
-    reportedMissing_ = true;
+    missing_.SayKeyed(*this, "missing", "missing " + missing + "; it does not move");
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
@@ -105,7 +106,7 @@ private:
     float currMaxMoveSpeed_ = 0;
     bool isOverSlide_ = false;
     engine::TweenHandle crawlTween_;
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

@@ -18,11 +18,10 @@ bool SlideSoundHandler::Ready() {
     if (!pMovement) missing = "pMovement";
     if (!slidingSource) missing += missing.empty() ? "slidingSource" : ", slidingSource";
     if (missing.empty()) {
-        reportedMissing_ = false;
+        missing_.Clear();
         return true;
     }
-    if (!reportedMissing_) engine::Log::Error("SlideSoundHandler on '" + name() + "': missing " + missing + "; no slide sound");
-    reportedMissing_ = true;
+    missing_.SayKeyed(*this, "missing", "missing " + missing + "; no slide sound");
     return false;
 }
 

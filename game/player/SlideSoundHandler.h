@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Check.h"
 #include "engine/core/Ref.h"
 #include "game/player/PlayerMovement.h"
 
@@ -28,7 +29,7 @@ public:
 
 private:
     bool Ready();
-    bool reportedMissing_ = false;
+    engine::LogOnce missing_;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "content/Demo.h"
 #include "content/Scenes.h"
+#include "engine/core/Profile.h"
 
 namespace {
 
@@ -127,3 +128,24 @@ TEST(PlaythroughTest, TheWholeGameOnTheJavaHost) {
 #endif
 
 }  // namespace
+
+TEST(PlaythroughTest, TheProfileOfARunListsEveryPhaseAndItsSharesMakeTheFrame) {
+    content::DemoOptions options;
+    options.frames = 200;
+    options.profile = true;
+    content::DemoResult run = content::RunDemo(options, nullptr);
+    ASSERT_FALSE(run.profile.empty());
+    EXPECT_NE(run.profile.find("profile: 200 frames"), std::string::npos) << run.profile;
+    double shares = 0;
+    for (int p = 0; p < engine::kProfilePhaseCount; ++p) {
+        const std::string name(engine::ProfilePhaseName(static_cast<engine::ProfilePhase>(p)));
+        const std::size_t at = run.profile.find("\n  " + name + " ");
+        ASSERT_NE(at, std::string::npos) << name << " missing from\n" << run.profile;
+        shares += std::stod(run.profile.substr(at + 3 + name.size()));
+    }
+    // The table rounds each share to a tenth of a percent.
+    EXPECT_NEAR(shares, 100.0, 0.05 * engine::kProfilePhaseCount) << run.profile;
+    const std::size_t frame = run.profile.find("\n  frame ");
+    ASSERT_NE(frame, std::string::npos) << run.profile;
+    EXPECT_DOUBLE_EQ(std::stod(run.profile.substr(frame + 8)), 100.0) << run.profile;
+}

@@ -22,6 +22,10 @@ inline std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float se
 
 class MusicTest : public testing_support::GameTest {
 protected:
+    // The music tests' clips are long enough to outlast any fade.
+    static std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds = 10) {
+        return music_test::Clip(name, seconds);
+    }
     std::shared_ptr<game::Counter> counter = std::make_shared<game::Counter>(0);
 
     /// A source on obj that stays silent until played.

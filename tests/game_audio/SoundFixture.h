@@ -27,6 +27,10 @@ inline game::SoundProfile Fixed(std::shared_ptr<engine::AudioClip> clip, float v
 
 class SoundTest : public testing_support::GameTest {
 protected:
+    // The pooled sounds' clips are short, so a played sound ends within a few frames.
+    static std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds = 0.1f) {
+        return sound_test::Clip(name, seconds);
+    }
     /// A sound object template: an audio source (not playing on awake) and a PoolableSound with these profiles.
     static std::shared_ptr<engine::Prefab> Template(std::vector<game::SoundProfile> profiles, bool loop = false,
                                                     const std::string& name = "Sound") {

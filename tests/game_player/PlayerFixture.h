@@ -93,4 +93,13 @@ protected:
     }
 };
 
+/// The player tests with the plain button panel the movement looks for.
+class PlainPanelTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        MakePlainPanel();
+    }
+};
+
 }  // namespace player_test
