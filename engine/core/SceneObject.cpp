@@ -11,6 +11,40 @@
 
 namespace engine {
 
+namespace {
+
+// The behaviours of what is being destroyed, in a buffer kept from one
+// destruction to the next, so destroying many objects allocates nothing per
+// object. One buffer per nesting level (a teardown may destroy others at once);
+// a buffer grown by a big subtree is let go rather than kept.
+class BehaviourList {
+public:
+    BehaviourList() {
+        if (!Pool().empty()) {
+            list_ = std::move(Pool().back());
+            Pool().pop_back();
+        }
+    }
+    ~BehaviourList() {
+        list_.clear();
+        if (list_.capacity() <= kKeep) Pool().push_back(std::move(list_));
+    }
+    BehaviourList(const BehaviourList&) = delete;
+    BehaviourList& operator=(const BehaviourList&) = delete;
+    std::vector<Ref<Behaviour>>& operator*() { return list_; }
+
+private:
+    static constexpr std::size_t kKeep = 1024;
+    static std::vector<std::vector<Ref<Behaviour>>>& Pool() {
+        // Never destroyed: a runtime may still be torn down during the program's exit.
+        static auto* pool = new std::vector<std::vector<Ref<Behaviour>>>();
+        return *pool;
+    }
+    std::vector<Ref<Behaviour>> list_;
+};
+
+}  // namespace
+
 /// The destruction steps shared by Destroy at the end of a frame, DestroyImmediate and unloading.
 class Destroyer {
 public:
@@ -21,9 +55,9 @@ public:
 
     static void DestroyObject(SceneObject& object) {
         Ref<SceneObject> self(object);
-        std::vector<Ref<Behaviour>> behaviours;
-        Collect(object, behaviours);
-        RunTeardown(behaviours);
+        BehaviourList behaviours;
+        Collect(object, *behaviours);
+        RunTeardown(*behaviours);
         if (SceneObject* alive = self.Get()) {
             std::unique_ptr<SceneObject> owned = alive->DetachFromOwner();
             owned.reset();  // destructors unregister: every Ref reads empty from here
@@ -38,9 +72,9 @@ public:
             return;
         }
         Ref<Component> self(component);
-        std::vector<Ref<Behaviour>> behaviours;
-        if (auto* b = dynamic_cast<Behaviour*>(&component)) behaviours.emplace_back(*b);
-        RunTeardown(behaviours);
+        BehaviourList behaviours;
+        if (auto* b = dynamic_cast<Behaviour*>(&component)) (*behaviours).emplace_back(*b);
+        RunTeardown(*behaviours);
         if (Component* alive = self.Get()) {
             auto& list = alive->gameObject().components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == alive; });

@@ -98,6 +98,7 @@ private:
     // Simulation state, kept by the service.
     int crowdIndex_ = -1;          // slot in the crowd, -1 while off the mesh
     bool registered_ = false;
+    int agentSlot_ = -1;           // place in the service's list of agents while registered
     bool needsPlacement_ = false;
     bool paramsDirty_ = false;
     bool hasPath_ = false;

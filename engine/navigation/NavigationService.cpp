@@ -266,7 +266,7 @@ bool NavigationService::Build() {
         }
     waiting_ = agents_;
     placedCount_ = 0;
-    RebuildCrowd(std::max(settings_.maxAgents, static_cast<int>(agents_.size())));
+    RebuildCrowd(std::max(settings_.maxAgents, agentCount()));
     building_ = false;
     PlaceWaiting();
     return mesh_ != nullptr;
@@ -480,6 +480,7 @@ void NavigationService::RemoveFromCrowd(NavMeshAgent& agent) {
 void NavigationService::Register(NavMeshAgent& agent) {
     if (agent.registered_) return;
     agent.registered_ = true;
+    agent.agentSlot_ = static_cast<int>(agents_.size());
     agents_.emplace_back(agent);
     agent.nextPosition_ = agent.transform().position();
     agent.needsPlacement_ = true;
@@ -497,8 +498,20 @@ void NavigationService::Unregister(NavMeshAgent& agent) {
     agent.hasPath_ = false;
     agent.arrived_ = false;
     agent.velocity_ = Vector3(0);
-    const InstanceId id = agent.GetInstanceID();
-    std::erase_if(agents_, [id](const Ref<NavMeshAgent>& r) { return r.id() == id || !r; });
+    // A leaving agent leaves a hole: no search, and the others keep their order (the crowd's).
+    const auto slot = static_cast<std::size_t>(agent.agentSlot_);
+    if (agent.agentSlot_ >= 0 && slot < agents_.size() && agents_[slot].id() == agent.GetInstanceID()) {
+        agents_[slot] = Ref<NavMeshAgent>();
+        ++agentHoles_;
+    }
+    agent.agentSlot_ = -1;
+    if (agentHoles_ * 2 > agents_.size()) SqueezeAgents();
+}
+
+void NavigationService::SqueezeAgents() {
+    std::erase_if(agents_, [](const Ref<NavMeshAgent>& r) { return !r; });
+    for (std::size_t i = 0; i < agents_.size(); ++i) agents_[i].Get()->agentSlot_ = static_cast<int>(i);
+    agentHoles_ = 0;
 }
 
 bool NavigationService::PlanPath(NavMeshAgent& agent, const Vector3& target) {

@@ -58,7 +58,7 @@ public:
 
     /// One navigation step of dt game seconds for every agent (the frame calls it).
     void Step(float dt);
-    int agentCount() const { return static_cast<int>(agents_.size()); }
+    int agentCount() const { return static_cast<int>(agents_.size() - agentHoles_); }
 
     // Agent operations (NavMeshAgent forwards to these).
     void Register(NavMeshAgent& agent);
@@ -91,6 +91,7 @@ private:
     void PlaceWaiting();
     bool Place(NavMeshAgent& agent, const Vector3& position);
     void RemoveFromCrowd(NavMeshAgent& agent);
+    void SqueezeAgents();
     bool PlanPath(NavMeshAgent& agent, const Vector3& target);
     /// Measures the first corners of the agent's path afresh.
     void RefreshRemaining(NavMeshAgent& agent);
@@ -138,6 +139,7 @@ private:
     } destinationMemo_;
     std::vector<NavPathTail> tails_;  // by crowd slot: each agent's whole straight path, as last computed
     std::vector<Ref<NavMeshAgent>> agents_;  // registration order: the crowd's order, so runs repeat
+    std::size_t agentHoles_ = 0;              // empty entries left in agents_ by agents that left
     std::vector<Ref<NavMeshAgent>> waiting_;  // registered or moved to a new mesh, not yet placed, in that order
     Event<Scene, LoadSceneMode>::Token loadedToken_;
     Event<Scene>::Token unloadedToken_;

@@ -272,6 +272,14 @@ struct PhysicsWorld::Impl {
         return it == byId.end() ? nullptr : it->second;
     }
 
+    // The body last made to carry rb, if it still does (it may have been rebuilt static since).
+    Body* RigidOf(const Rigidbody& rb) const {
+        auto it = byId.find(rb.bodyId_);
+        if (it == byId.end()) return nullptr;
+        Body* b = it->second;
+        return b->rigid() && b->rigidbody == &rb ? b : nullptr;
+    }
+
     static std::int32_t Group(int layer) { return static_cast<std::int32_t>(1u << layer); }
 
     // The collider of an object that carries its rigid body: the first enabled
@@ -371,6 +379,7 @@ struct PhysicsWorld::Impl {
         if (kind == Kind::Dynamic || kind == Kind::Kinematic) {
             Rigidbody& rb = *ActiveRigidbody(c.gameObject());
             b.rigidbody = Ref<Rigidbody>(rb);
+            rb.bodyId_ = b.id;
             const float mass = kind == Kind::Dynamic ? std::max(1e-4f, rb.mass()) : 0.0f;
             btVector3 inertia(0, 0, 0);
             if (mass > 0) b.shape->calculateLocalInertia(mass, inertia);
@@ -881,16 +890,8 @@ void PhysicsWorld::MoveBody(const Collider& self) {
     impl_->world.updateSingleAabb(b->object.get());
 }
 
-namespace {
-Body* RigidOf(const Impl& w, const Rigidbody& rb) {
-    for (auto& b : w.bodies)
-        if (b->rigid() && b->rigidbody == &rb) return b.get();
-    return nullptr;
-}
-}  // namespace
-
 bool PhysicsWorld::ReadBody(const Rigidbody& rb, Vector3* velocity, Vector3* angularVelocity, Vector3* position) const {
-    Body* b = RigidOf(*impl_, rb);
+    Body* b = impl_->RigidOf(rb);
     if (!b || b->kind != Kind::Dynamic) return false;
     if (velocity) *velocity = FromBt(b->rigid()->getLinearVelocity());
     if (angularVelocity) *angularVelocity = FromBt(b->rigid()->getAngularVelocity());
@@ -899,7 +900,7 @@ bool PhysicsWorld::ReadBody(const Rigidbody& rb, Vector3* velocity, Vector3* ang
 }
 
 void PhysicsWorld::WriteVelocity(const Rigidbody& rb, const Vector3* velocity, const Vector3* angularVelocity) {
-    Body* b = RigidOf(*impl_, rb);
+    Body* b = impl_->RigidOf(rb);
     if (!b || b->kind != Kind::Dynamic) return;
     if (velocity) b->rigid()->setLinearVelocity(ToBt(*velocity));
     if (angularVelocity) b->rigid()->setAngularVelocity(ToBt(*angularVelocity));
@@ -907,7 +908,7 @@ void PhysicsWorld::WriteVelocity(const Rigidbody& rb, const Vector3* velocity, c
 }
 
 void PhysicsWorld::ApplyForce(const Rigidbody& rb, const Vector3& f, ForceMode mode, bool torque) {
-    Body* b = RigidOf(*impl_, rb);
+    Body* b = impl_->RigidOf(rb);
     if (!b || b->kind != Kind::Dynamic) return;
     btRigidBody& body = *b->rigid();
     const float mass = std::max(1e-4f, rb.mass());
@@ -931,16 +932,16 @@ void PhysicsWorld::ApplyForce(const Rigidbody& rb, const Vector3& f, ForceMode m
 }
 
 bool PhysicsWorld::Sleeping(const Rigidbody& rb) const {
-    Body* b = RigidOf(*impl_, rb);
+    Body* b = impl_->RigidOf(rb);
     return b && b->kind == Kind::Dynamic && !b->rigid()->isActive();
 }
 
 void PhysicsWorld::WakeUp(const Rigidbody& rb) {
-    if (Body* b = RigidOf(*impl_, rb)) b->rigid()->activate(true);
+    if (Body* b = impl_->RigidOf(rb)) b->rigid()->activate(true);
 }
 
 void PhysicsWorld::RigidbodySettingsChanged(const Rigidbody& rb) {
-    if (Body* b = RigidOf(*impl_, rb)) {
+    if (Body* b = impl_->RigidOf(rb)) {
         impl_->Recreate(*b);
         return;
     }

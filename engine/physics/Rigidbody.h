@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
 
@@ -57,6 +59,7 @@ private:
     // Held while the body is not in the world, and handed to it on entry.
     Vector3 velocity_{0};
     Vector3 angularVelocity_{0};
+    std::uint64_t bodyId_ = 0;  // the world's body that carries this rigid body, 0 when none did yet
 };
 
 }  // namespace engine

@@ -16,10 +16,14 @@ TweenRecord* Live(std::uint64_t id) {
     return s ? s->Find(id) : nullptr;
 }
 
+// Only for a record Live has just returned.
+TweenService& TheService() { return *TweenService::Current(); }
+TweenExtras& Extras(const TweenRecord& r) { return TheService().Extras(r); }
+
 // Settings that shape a nested tween's place on the timeline are read when it is added.
 bool Shapeable(const TweenRecord& r, std::string_view op) {
-    if (r.parent != 0) {
-        Log::Warning(std::string(op) + ": the " + TweenService::Describe(r) +
+    if (r.nested) {
+        Log::Warning(std::string(op) + ": the " + TheService().Describe(r) +
                      " already belongs to a sequence; set it before adding it");
         return false;
     }
@@ -27,8 +31,8 @@ bool Shapeable(const TweenRecord& r, std::string_view op) {
 }
 
 bool TopLevel(const TweenRecord& r, std::string_view op) {
-    if (r.parent != 0) {
-        Log::Warning(std::string(op) + ": the " + TweenService::Describe(r) +
+    if (r.nested) {
+        Log::Warning(std::string(op) + ": the " + TheService().Describe(r) +
                      " belongs to a sequence, which plays it; control the sequence instead");
         return false;
     }
@@ -60,12 +64,12 @@ TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
 TweenHandle& TweenHandle::SetDelay(float seconds) {
     if (TweenRecord* r = Live(id_); r && Shapeable(*r, "TweenHandle.SetDelay")) {
         if (r->started) {
-            Log::Warning("TweenHandle.SetDelay: the " + TweenService::Describe(*r) + " has already started");
+            Log::Warning("TweenHandle.SetDelay: the " + TheService().Describe(*r) + " has already started");
         } else if (!(seconds >= 0)) {
             Log::Warning("TweenHandle.SetDelay: the delay is negative or not a number; it stays " +
-                         std::to_string(r->delay));
+                         std::to_string(Extras(*r).delay));
         } else {
-            r->delay = seconds;
+            Extras(*r).delay = seconds;
         }
     }
     return *this;
@@ -78,29 +82,35 @@ TweenHandle& TweenHandle::SetUpdate(bool independentUpdate) {
 
 TweenHandle& TweenHandle::SetTarget(Object& target) {
     if (TweenRecord* r = Live(id_)) {
-        r->target = Ref<Object>(target);
+        Extras(*r).target = Ref<Object>(target);
         r->hasTarget = true;
     }
     return *this;
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-    if (TweenRecord* r = Live(id_)) r->onUpdate = std::move(callback);
+    if (TweenRecord* r = Live(id_)) {
+        r->hasOnUpdate = static_cast<bool>(callback);
+        Extras(*r).onUpdate = std::move(callback);
+    }
     return *this;
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-    if (TweenRecord* r = Live(id_)) r->onComplete = std::move(callback);
+    if (TweenRecord* r = Live(id_)) Extras(*r).onComplete = std::move(callback);
     return *this;
 }
 
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> callback) {
-    if (TweenRecord* r = Live(id_)) r->onStepComplete = std::move(callback);
+    if (TweenRecord* r = Live(id_)) {
+        r->hasOnStepComplete = static_cast<bool>(callback);
+        Extras(*r).onStepComplete = std::move(callback);
+    }
     return *this;
 }
 
 TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
-    if (TweenRecord* r = Live(id_)) r->onKill = std::move(callback);
+    if (TweenRecord* r = Live(id_)) Extras(*r).onKill = std::move(callback);
     return *this;
 }
 

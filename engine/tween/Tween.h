@@ -19,7 +19,7 @@ namespace engine {
 
 class Transform;
 
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,
@@ -36,7 +36,7 @@ enum class Ease {
 /// Eased progress for t in [0, 1].
 float Evaluate(Ease ease, float t);
 
-enum class LoopType {
+enum class LoopType : std::uint8_t {
     Restart,  ///< Each cycle starts again from the start value.
     Yoyo,     ///< Cycles go back and forth.
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <type_traits>
 
@@ -59,19 +60,28 @@ double TweenService::FullDuration(const TweenRecord& r) {
     return r.loops < 0 ? kInfinity : r.duration * r.loops;
 }
 
-std::string TweenService::Describe(const TweenRecord& r) {
+std::string TweenService::Describe(const TweenRecord& r) const {
     std::string text = r.isSequence ? "sequence" : "tween";
     if (r.hasTarget) {
-        if (Object* o = r.target.Get()) text += " on '" + o->name() + "'";
+        if (Object* o = Extras(r).target.Get()) text += " on '" + o->name() + "'";
     }
     return text;
 }
 
+// Like Guarded, but the target is looked up only when there is a fault to name it in.
 template <typename F>
 bool TweenService::Invoke(TweenRecord& r, std::string_view what, F&& f) {
     ++callDepth_;
-    Object* context = r.hasTarget ? r.target.Get() : nullptr;
-    bool ok = Guarded(context, what, std::forward<F>(f));
+    bool ok = true;
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ok = false;
+        ReportFault(FaultContext(r), what, e.what());
+    } catch (...) {
+        ok = false;
+        ReportFault(FaultContext(r), what, "unknown exception");
+    }
     --callDepth_;
     return ok;
 }
@@ -86,12 +96,16 @@ TweenRecord& TweenService::NewRecord() {
     } else {
         slot = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        extras_.emplace_back();
     }
     TweenRecord& r = records_[slot];
     if (++g_serial == 0) ++g_serial;
     r.id = (static_cast<std::uint64_t>(g_serial) << 32) | slot;
     r.alive = true;
-    r.bornStep = step_;
+    if (stepping_) {
+        r.fresh = true;
+        fresh_.push_back(slot);
+    }
     ++alive_;
     return r;
 }
@@ -105,23 +119,24 @@ std::uint64_t TweenService::CreateSequence() {
 
 void TweenService::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Tweens) return;
-    ++step_;
     stepping_ = true;
     const float game = runtime().time().deltaTime;
     const float real = runtime().time().unscaledDeltaTime;
-    // Tweens made during the step (by callbacks) have bornStep == step_ and wait for the next one.
+    // Tweens made during the step (by callbacks) are fresh and wait for the next one.
     for (std::size_t i = 0; i < records_.size(); ++i) {
         TweenRecord& r = records_[i];
-        if (!r.alive || r.bornStep == step_) continue;
-        if (r.hasTarget && !r.target.Get()) {
+        if (!r.alive || r.fresh) continue;
+        if (r.hasTarget && !Extras(r).target.Get()) {
             Die(r, false);
             continue;
         }
-        if (r.parent != 0 || r.paused) continue;
+        if (r.nested || r.paused) continue;
         const float dt = r.independent ? real : game;
         if (dt > 0) Advance(r, dt);
     }
     stepping_ = false;
+    for (std::uint32_t slot : fresh_) records_[slot].fresh = false;
+    fresh_.clear();
     Sweep();
 }
 
@@ -132,6 +147,7 @@ void TweenService::Sweep() {
     dead.swap(dead_);
     for (std::uint32_t slot : dead) {
         records_[slot] = TweenRecord{};
+        extras_[slot] = TweenExtras{};
         free_.push_back(slot);
     }
     dead.clear();
@@ -142,9 +158,10 @@ void TweenService::Advance(TweenRecord& r, float dt) {
     const std::uint64_t id = r.id;
     double pos;
     if (!r.started) {
-        r.delayElapsed += dt;
-        if (r.delayElapsed + kEps < r.delay) return;
-        const double leftover = std::max(0.0, r.delayElapsed - r.delay);
+        TweenExtras& x = Extras(r);
+        x.delayElapsed += dt;
+        if (x.delayElapsed + kEps < x.delay) return;
+        const double leftover = std::max(0.0, x.delayElapsed - x.delay);
         if (!Startup(r)) return;
         pos = leftover;
     } else {
@@ -156,8 +173,9 @@ void TweenService::Advance(TweenRecord& r, float dt) {
 
 bool TweenService::Startup(TweenRecord& r) {
     r.started = true;
+    TweenExtras& x = Extras(r);
     if (r.isSequence) {
-        std::stable_sort(r.items.begin(), r.items.end(),
+        std::stable_sort(x.items.begin(), x.items.end(),
                          [](const SequenceItem& a, const SequenceItem& b) { return a.start < b.start; });
         return true;
     }
@@ -168,11 +186,13 @@ bool TweenService::Startup(TweenRecord& r) {
             if constexpr (std::is_same_v<C, std::monostate>) {
                 return true;
             } else {
+                using T = decltype(c.start);
+                auto& source = std::get<TweenSource<T>>(x.sources);
                 ++callDepth_;
-                Object* context = r.hasTarget ? r.target.Get() : nullptr;
+                Object* context = r.hasTarget ? x.target.Get() : nullptr;
                 bool fine = Guarded(context, "tween getter", [&] {
-                    c.start = c.getter();
-                    if (c.resolveEnd) c.end = c.resolveEnd();
+                    c.start = source.getter();
+                    if (source.resolveEnd) c.end = source.resolveEnd();
                 });
                 --callDepth_;
                 return fine;
@@ -182,6 +202,10 @@ bool TweenService::Startup(TweenRecord& r) {
     // A getter that throws would throw every frame: the tween goes.
     if (!ok && Alive(r, id)) Die(r, false);
     return ok && Alive(r, id);
+}
+
+Object* TweenService::FaultContext(const TweenRecord& r) const {
+    return r.hasTarget ? Extras(r).target.Get() : nullptr;
 }
 
 bool TweenService::ApplyValue(TweenRecord& r, float eased) {
@@ -228,7 +252,7 @@ void TweenService::GotoTweener(TweenRecord& r, double pos, Mode mode, bool forwa
         } else {
             // On a boundary a completing jump shows the end of the cycle, play shows the start of the next.
             const double bias = mode == Mode::Complete ? -kEps : kEps;
-            const double inv = 1.0 / r.duration;
+            const double inv = r.inverseDuration;
             // pos is never negative here, so truncation is the floor.
             const auto cycle = std::max<std::int64_t>(0, static_cast<std::int64_t>((pos + bias) * inv));
             completed = static_cast<int>(std::min<std::int64_t>(mode == Mode::Complete ? cycle + 1 : cycle,
@@ -241,15 +265,15 @@ void TweenService::GotoTweener(TweenRecord& r, double pos, Mode mode, bool forwa
     r.position = pos;
     const float tt = static_cast<float>(t);
     if (!ApplyValue(r, Evaluate(r.ease, backwardCycle ? 1.0f - tt : tt))) return;
-    if (mode != Mode::Silent && r.onUpdate) {
-        Invoke(r, "OnUpdate tween callback", r.onUpdate);
+    if (mode != Mode::Silent && r.hasOnUpdate) {
+        Invoke(r, "OnUpdate tween callback", Extras(r).onUpdate);
         if (!Alive(r, id)) return;
     }
     const int before = r.completedCycles;
     r.completedCycles = completed;
-    if (mode == Mode::Update && r.onStepComplete) {
+    if (mode == Mode::Update && r.hasOnStepComplete) {
         for (int k = before; k < completed; ++k) {
-            Invoke(r, "OnStepComplete tween callback", r.onStepComplete);
+            Invoke(r, "OnStepComplete tween callback", Extras(r).onStepComplete);
             if (!Alive(r, id)) return;
         }
     }
@@ -264,14 +288,15 @@ double TweenService::SequenceLocal(const TweenRecord& s, int cycle, double x) co
 }
 
 void TweenService::BeginPass(TweenRecord& s, int cycle, bool forward) {
-    const bool first = s.passCycle < 0;
-    s.passCycle = cycle;
-    for (SequenceItem& it : s.items) it.fired = false;
+    TweenExtras& x = Extras(s);
+    const bool first = x.passCycle < 0;
+    x.passCycle = cycle;
+    for (SequenceItem& it : x.items) it.fired = false;
     if (first || s.loopType != LoopType::Restart) return;
     // A restarting timeline jumps back: put what played back to its start (or, going backward, to its end).
-    const std::size_t n = s.items.size();
+    const std::size_t n = x.items.size();
     for (std::size_t k = 0; k < n; ++k) {
-        SequenceItem& it = s.items[forward ? n - 1 - k : k];
+        SequenceItem& it = x.items[forward ? n - 1 - k : k];
         if (it.child == 0) continue;
         TweenRecord* c = Find(it.child);
         if (!c || !c->started) continue;
@@ -283,9 +308,10 @@ bool TweenService::PassStep(TweenRecord& s, double from, double to, Mode mode) {
     const std::uint64_t id = s.id;
     const bool forward = to >= from;
     const double lo = std::min(from, to), hi = std::max(from, to);
-    const std::size_t n = s.items.size();
+    TweenExtras& x = Extras(s);
+    const std::size_t n = x.items.size();
     for (std::size_t k = 0; k < n; ++k) {
-        SequenceItem& it = s.items[forward ? k : n - 1 - k];
+        SequenceItem& it = x.items[forward ? k : n - 1 - k];
         if (it.child == 0) {
             if (it.callback && !it.fired && it.start >= lo - kEps && it.start <= hi + kEps) {
                 it.fired = true;
@@ -299,7 +325,7 @@ bool TweenService::PassStep(TweenRecord& s, double from, double to, Mode mode) {
         if (it.start + it.length < lo - kEps || it.start > hi + kEps) continue;
         TweenRecord* c = Find(it.child);
         if (!c) continue;
-        if (c->hasTarget && !c->target.Get()) {
+        if (c->hasTarget && !Extras(*c).target.Get()) {
             Die(*c, false);
             continue;
         }
@@ -309,8 +335,8 @@ bool TweenService::PassStep(TweenRecord& s, double from, double to, Mode mode) {
         const bool wasEnd = c->endReached;
         Goto(*c, local, mode, forward);
         if (!Alive(s, id)) return false;
-        if (mode == Mode::Update && Alive(*c, childId) && !wasEnd && c->endReached && c->onComplete) {
-            Invoke(*c, "OnComplete tween callback", c->onComplete);
+        if (mode == Mode::Update && Alive(*c, childId) && !wasEnd && c->endReached && Extras(*c).onComplete) {
+            Invoke(*c, "OnComplete tween callback", Extras(*c).onComplete);
             if (!Alive(s, id)) return false;
         }
     }
@@ -329,7 +355,7 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
         if (!forward) {
             BeginPass(s, 0, false);
             if (!PassStep(s, 0, 0, Mode::Silent)) return;
-            s.passCycle = -1;
+            Extras(s).passCycle = -1;
             s.completedCycles = 0;
             s.endReached = false;
             return;
@@ -339,8 +365,8 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
             BeginPass(s, s.completedCycles, true);
             if (!PassStep(s, 0, 0, childMode)) return;
             ++s.completedCycles;
-            if (mode == Mode::Update && s.onStepComplete) {
-                Invoke(s, "OnStepComplete tween callback", s.onStepComplete);
+            if (mode == Mode::Update && s.hasOnStepComplete) {
+                Invoke(s, "OnStepComplete tween callback", Extras(s).onStepComplete);
                 if (!Alive(s, id)) return;
             }
         }
@@ -354,7 +380,7 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
         if (target >= pos) {
             for (;;) {
                 const int c = static_cast<int>(std::min<double>(std::floor((pos + kEps) / d), lastCycle));
-                if (c != s.passCycle) {
+                if (c != Extras(s).passCycle) {
                     BeginPass(s, c, true);
                     if (!Alive(s, id)) return;
                 }
@@ -365,8 +391,8 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
                 if (to < cEnd - kEps) break;
                 if (s.completedCycles < c + 1) {
                     s.completedCycles = c + 1;
-                    if (mode == Mode::Update && s.onStepComplete) {
-                        Invoke(s, "OnStepComplete tween callback", s.onStepComplete);
+                    if (mode == Mode::Update && s.hasOnStepComplete) {
+                        Invoke(s, "OnStepComplete tween callback", Extras(s).onStepComplete);
                         if (!Alive(s, id)) return;
                     }
                 }
@@ -376,7 +402,7 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
         } else {
             for (;;) {
                 const int c = std::clamp(static_cast<int>(std::ceil((pos - kEps) / d)) - 1, 0, lastCycle);
-                if (c != s.passCycle) {
+                if (c != Extras(s).passCycle) {
                     BeginPass(s, c, false);
                     if (!Alive(s, id)) return;
                 }
@@ -388,18 +414,18 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
             }
             s.completedCycles = static_cast<int>(std::floor((s.position + kEps) / d));
             // Back at the very start it is as new: the next forward move begins a first pass.
-            if (s.position <= kEps) s.passCycle = -1;
+            if (s.position <= kEps) Extras(s).passCycle = -1;
         }
         s.endReached = !infinite && s.position >= full - kEps;
     }
-    if (mode != Mode::Silent && s.onUpdate) Invoke(s, "OnUpdate tween callback", s.onUpdate);
+    if (mode != Mode::Silent && s.hasOnUpdate) Invoke(s, "OnUpdate tween callback", Extras(s).onUpdate);
 }
 
 void TweenService::Finish(TweenRecord& r) {
     const std::uint64_t id = r.id;
     r.completing = true;
-    if (r.onComplete) {
-        Invoke(r, "OnComplete tween callback", r.onComplete);
+    if (Extras(r).onComplete) {
+        Invoke(r, "OnComplete tween callback", Extras(r).onComplete);
         if (!Alive(r, id)) return;
     }
     Die(r, true);
@@ -433,10 +459,10 @@ void TweenService::Die(TweenRecord& r, bool runOnKill) {
     --alive_;
     dead_.push_back(static_cast<std::uint32_t>(r.id & 0xffffffffu));
     if (r.isSequence) {
-        for (SequenceItem& it : r.items)
+        for (SequenceItem& it : Extras(r).items)
             if (TweenRecord* c = Find(it.child)) Die(*c, runOnKill);
     }
-    if (runOnKill && r.onKill) Invoke(r, "OnKill tween callback", r.onKill);
+    if (runOnKill && Extras(r).onKill) Invoke(r, "OnKill tween callback", Extras(r).onKill);
 }
 
 void TweenService::AddTween(std::uint64_t sequence, std::uint64_t tween, Placement placement, double at,
@@ -447,35 +473,37 @@ void TweenService::AddTween(std::uint64_t sequence, std::uint64_t tween, Placeme
     if (s->started) return fail("the " + Describe(*s) + " has already started; add to it before its first update");
     TweenRecord* c = Find(tween);
     if (!c) return fail("the tween to add is empty or no longer alive");
-    if (c->parent != 0) return fail("the " + Describe(*c) + " already belongs to a sequence");
+    if (c->nested) return fail("the " + Describe(*c) + " already belongs to a sequence");
     if (c->started) return fail("the " + Describe(*c) + " has already started playing on its own");
-    for (TweenRecord* up = s; up; up = up->parent ? Find(up->parent) : nullptr)
+    for (TweenRecord* up = s; up; up = up->nested ? Find(Extras(*up).parent) : nullptr)
         if (up == c) return fail("a sequence cannot contain itself");
     if (c->loops < 0) {
         Log::Warning(std::string(op) + ": the " + Describe(*c) + " loops forever; inside a sequence it plays once");
         c->loops = 1;
     }
-    c->parent = s->id;
+    TweenExtras& sx = Extras(*s);
+    Extras(*c).parent = s->id;
+    c->nested = true;
     SequenceItem item;
     item.child = c->id;
     item.length = FullDuration(*c);
-    const double lead = c->delay;  // a nested tween's delay becomes room before it on the timeline
+    const double lead = Extras(*c).delay;  // a nested tween's delay becomes room before it on the timeline
     switch (placement) {
         case Placement::Append: item.start = s->duration + lead; break;
-        case Placement::Join: item.start = s->lastInsertStart + lead; break;
+        case Placement::Join: item.start = sx.lastInsertStart + lead; break;
         case Placement::Insert: item.start = std::max(0.0, at) + lead; break;
         case Placement::Prepend: {
             const double shift = lead + item.length;
-            for (SequenceItem& it : s->items) it.start += shift;
+            for (SequenceItem& it : sx.items) it.start += shift;
             s->duration += shift;
             item.start = lead;
             break;
         }
     }
-    if (placement != Placement::Join) s->lastInsertStart = item.start - lead;
+    if (placement != Placement::Join) sx.lastInsertStart = item.start - lead;
     s->duration = std::max(s->duration, item.start + item.length);
-    if (placement == Placement::Prepend) s->items.insert(s->items.begin(), std::move(item));
-    else s->items.push_back(std::move(item));
+    if (placement == Placement::Prepend) sx.items.insert(sx.items.begin(), std::move(item));
+    else sx.items.push_back(std::move(item));
 }
 
 void TweenService::AddCallback(std::uint64_t sequence, std::function<void()> callback, bool append, double at,
@@ -494,7 +522,7 @@ void TweenService::AddCallback(std::uint64_t sequence, std::function<void()> cal
     item.start = append ? s->duration : std::max(0.0, at);
     item.callback = std::move(callback);
     s->duration = std::max(s->duration, item.start);
-    s->items.push_back(std::move(item));
+    Extras(*s).items.push_back(std::move(item));
 }
 
 void TweenService::AddInterval(std::uint64_t sequence, double seconds, bool prepend, std::string_view op) {
@@ -509,8 +537,9 @@ void TweenService::AddInterval(std::uint64_t sequence, double seconds, bool prep
         return;
     }
     if (prepend) {
-        for (SequenceItem& it : s->items) it.start += seconds;
-        s->lastInsertStart += seconds;
+        TweenExtras& x = Extras(*s);
+        for (SequenceItem& it : x.items) it.start += seconds;
+        x.lastInsertStart += seconds;
     }
     s->duration += seconds;
 }
@@ -518,8 +547,10 @@ void TweenService::AddInterval(std::uint64_t sequence, double seconds, bool prep
 int TweenService::KillTarget(const Object& target, bool complete) {
     // Collect first: killing runs callbacks, which may make or kill tweens.
     std::vector<std::uint64_t> ids;
-    for (const TweenRecord& r : records_)
-        if (r.alive && r.hasTarget && r.target.id() == target.GetInstanceID()) ids.push_back(r.id);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const TweenRecord& r = records_[i];
+        if (r.alive && r.hasTarget && extras_[i].target.id() == target.GetInstanceID()) ids.push_back(r.id);
+    }
     int killed = 0;
     for (std::uint64_t id : ids)
         if (TweenRecord* r = Find(id)) {
@@ -531,8 +562,8 @@ int TweenService::KillTarget(const Object& target, bool complete) {
 
 int TweenService::KillAll(bool complete) {
     std::vector<std::uint64_t> ids;
-    for (const TweenRecord& r : records_)
-        if (r.alive && r.parent == 0) ids.push_back(r.id);
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].alive && !records_[i].nested) ids.push_back(records_[i].id);
     int killed = 0;
     for (std::uint64_t id : ids)
         if (TweenRecord* r = Find(id)) {
@@ -543,8 +574,11 @@ int TweenService::KillAll(bool complete) {
 }
 
 bool TweenService::IsTweening(const Object& target) {
-    for (const TweenRecord& r : records_)
-        if (r.alive && r.hasTarget && r.target.id() == target.GetInstanceID() && r.target.Get()) return true;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const TweenRecord& r = records_[i];
+        const Ref<Object>& t = extras_[i].target;
+        if (r.alive && r.hasTarget && t.id() == target.GetInstanceID() && t.Get()) return true;
+    }
     return false;
 }
 

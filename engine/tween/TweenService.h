@@ -1,13 +1,14 @@
 #pragma once
 // The store and clock of every tween and sequence of a runtime. Records live in
-// one flat table (a deque, so references stay valid while callbacks create
-// more); a dead record keeps its slot until the end of the tween step, so a
+// flat tables by slot (in blocks, so references stay valid while callbacks
+// create more): the fields each frame reads in one, the rest beside it. A dead
+// record keeps its slot until the end of the tween step, so a
 // callback may kill its own tween while it runs. Handles carry a process-wide
 // serial next to the slot, so a stale handle never reaches a reused slot, not
 // even one from an earlier runtime.
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,19 +22,25 @@
 
 namespace engine {
 
-/// How a tween reads and writes its value, and the two ends it moves between.
+/// What a tween writes every update: its setter and the two ends it moves between.
 template <typename T>
 struct TweenChannel {
-    // What every update touches first.
     std::function<void(T)> setter;
     T start{};
     T end{};
+};
+
+/// How a tween reads its value when it starts; touched once, so kept apart from the channel.
+template <typename T>
+struct TweenSource {
     std::function<T()> getter;
     std::function<T()> resolveEnd;  ///< Optional: computes the end value when the tween starts (look-at).
 };
 
 using TweenChannels = std::variant<std::monostate, TweenChannel<float>, TweenChannel<Vector2>, TweenChannel<Vector3>,
                                    TweenChannel<Color>, TweenChannel<Quaternion>>;
+using TweenSources = std::variant<std::monostate, TweenSource<float>, TweenSource<Vector2>, TweenSource<Vector3>,
+                                  TweenSource<Color>, TweenSource<Quaternion>>;
 
 /// One entry of a sequence's timeline: a nested tween, a callback, or nothing (an interval).
 struct SequenceItem {
@@ -44,21 +51,20 @@ struct SequenceItem {
     bool fired = false;       ///< The callback has run in the current pass.
 };
 
-/// A tween or a sequence. Fields the step reads every frame come first.
+/// A tween or a sequence: what the frame's pass reads for a running tween, packed
+/// (about two cache lines), so the pass walks a dense table. The rest is in its TweenExtras.
 struct TweenRecord {
     std::uint64_t id = 0;
-    std::uint64_t parent = 0;   ///< Owning sequence; 0 when advanced on its own.
-    std::uint64_t bornStep = 0; ///< Tween step during which it was made.
     double position = 0;        ///< Seconds played after the delay, all cycles.
     double duration = 0;        ///< Seconds of one cycle.
-    double delay = 0;
-    double delayElapsed = 0;
+    double inverseDuration = 0; ///< 1 / duration, set with it (read only past the zero-length tolerance).
     int loops = 1;              ///< Cycles; -1 forever.
     int completedCycles = 0;
-    int passCycle = -1;         ///< Sequences: the cycle whose pass is under way.
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     bool alive = false;
+    bool fresh = false;         ///< Made during the tween step under way: it waits for the next one.
+    bool nested = false;        ///< Advanced by its sequence (TweenExtras::parent), not on its own.
     bool isSequence = false;
     bool started = false;       ///< Start values captured (tweens) or timeline sorted (sequences).
     bool endReached = false;
@@ -66,11 +72,41 @@ struct TweenRecord {
     bool independent = false;   ///< Advances on real time.
     bool completing = false;
     bool hasTarget = false;
-    Ref<Object> target;
+    bool hasOnUpdate = false;
+    bool hasOnStepComplete = false;
     TweenChannels channels;
+};
+
+/// What a tween needs only when it starts, ends, calls back or is edited.
+struct TweenExtras {
+    std::uint64_t parent = 0;   ///< Owning sequence; 0 when advanced on its own.
+    double delay = 0;
+    double delayElapsed = 0;
+    int passCycle = -1;         ///< Sequences: the cycle whose pass is under way.
+    Ref<Object> target;
+    TweenSources sources;
     std::function<void()> onUpdate, onStepComplete, onComplete, onKill;
     std::vector<SequenceItem> items;
     double lastInsertStart = 0;  ///< Where Join places the next tween.
+};
+
+/// Slots in fixed blocks: growing never moves an entry, so references held
+/// across callbacks (which may make tweens) stay valid, and a walk is dense.
+template <typename T>
+class TweenTable {
+public:
+    T& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    std::size_t size() const { return size_; }
+    T& emplace_back() {
+        if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<T[]>(kBlock));
+        return (*this)[size_++];
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
 };
 
 /// Advances the tweens of a runtime after its routines, on game time or real
@@ -99,6 +135,10 @@ public:
         TweenRecord& r = records_[slot];
         return r.id == id && r.alive ? &r : nullptr;
     }
+    TweenExtras& Extras(const TweenRecord& r) { return extras_[static_cast<std::size_t>(r.id & 0xffffffffu)]; }
+    const TweenExtras& Extras(const TweenRecord& r) const {
+        return extras_[static_cast<std::size_t>(r.id & 0xffffffffu)];
+    }
 
     void Kill(TweenRecord& r, bool complete);
     void Complete(TweenRecord& r);
@@ -119,7 +159,7 @@ public:
     /// Full length in seconds, all loops; infinite for endless loops.
     static double FullDuration(const TweenRecord& r);
     /// "tween" or "tween on 'name'", for messages.
-    static std::string Describe(const TweenRecord& r);
+    std::string Describe(const TweenRecord& r) const;
 
 private:
     enum class Mode {
@@ -143,12 +183,14 @@ private:
     void Sweep();
     template <typename F>
     bool Invoke(TweenRecord& r, std::string_view what, F&& f);
+    Object* FaultContext(const TweenRecord& r) const;
     static bool Alive(const TweenRecord& r, std::uint64_t id) { return r.alive && r.id == id; }
 
-    std::deque<TweenRecord> records_;
+    TweenTable<TweenRecord> records_;
+    TweenTable<TweenExtras> extras_;  ///< By slot, like records_.
     std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> fresh_;  ///< Made during the step under way.
     std::vector<std::uint32_t> dead_;  ///< Died since the last sweep.
-    std::uint64_t step_ = 0;
     int alive_ = 0;
     int callDepth_ = 0;
     bool stepping_ = false;
@@ -167,12 +209,12 @@ std::uint64_t TweenService::Create(std::function<T()> getter, std::function<void
     }
     TweenRecord& r = NewRecord();
     TweenChannel<T> channel;
-    channel.getter = std::move(getter);
     channel.setter = std::move(setter);
-    channel.resolveEnd = std::move(resolveEnd);
     channel.end = endValue;
     r.channels = std::move(channel);
     r.duration = duration;
+    r.inverseDuration = 1.0 / r.duration;
+    Extras(r).sources = TweenSource<T>{std::move(getter), std::move(resolveEnd)};
     return r.id;
 }
 
