@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -660,6 +662,13 @@ void Animator::LookAtWith(Transform& bone, float fraction, float maxDegrees) {
     const std::size_t r = RememberBone(bone);
     bone.rotation(partial * bone.rotation());
     restores_[r].applied = bone.localRotation();
+}
+
+ENGINE_FIELDS(Animator) {
+    f.Field("updateMode", &T::updateMode).Names({"Normal", "UnscaledTime"});
+    f.Field("keepAnimatorStateOnDisable", &T::keepAnimatorStateOnDisable);
+    f.Property("speed", &T::speed, &T::speed).Min(0);
+    f.Property("runtimeAnimatorController", &T::runtimeAnimatorController, &T::runtimeAnimatorController);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,5 +26,7 @@ void AudioListener::volume(float value) {
 void AudioListener::Awake() {
     if (Runtime* rt = Runtime::Current()) rt->GetService<AudioService>().Register(*this);
 }
+
+ENGINE_FIELDS(AudioListener) {}
 
 }  // namespace engine

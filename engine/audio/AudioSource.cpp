@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -158,6 +160,23 @@ void AudioSource::Advance(float dt, bool listenerPaused, std::vector<AudioVoice>
         shot.time += advance;
     }
     std::erase_if(oneShots_, [&](const OneShot& s) { return ended(s.time, s.clip->length(), advance); });
+}
+
+ENGINE_FIELDS(AudioSource) {
+    f.Property("clip", &T::clip, &T::clip);
+    f.Property("volume", &T::volume, &T::volume).Range(0, 1);
+    f.Property("pitch", &T::pitch, &T::pitch).Range(-3, 3);
+    f.Property("spatialBlend", &T::spatialBlend, &T::spatialBlend).Range(0, 1);
+    f.Property("panStereo", &T::panStereo, &T::panStereo).Range(-1, 1);
+    f.Property("loop", &T::loop, &T::loop);
+    f.Property("playOnAwake", &T::playOnAwake, &T::playOnAwake);
+    f.Property("mute", &T::mute, &T::mute);
+    f.Property("minDistance", &T::minDistance, &T::minDistance).Unit("units").Min(0);
+    f.Property("maxDistance", &T::maxDistance, &T::maxDistance).Unit("units");
+    f.Property("rolloffMode", &T::rolloffMode, &T::rolloffMode).Names({"Logarithmic", "Linear"});
+    f.Property("ignoreListenerPause", &T::ignoreListenerPause, &T::ignoreListenerPause);
+    f.Property("outputAudioMixerGroup", &T::outputAudioMixerGroup, &T::outputAudioMixerGroup);
+    f.Property("time", &T::time, &T::time).Unit("s").Min(0);
 }
 
 }  // namespace engine

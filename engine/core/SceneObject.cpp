@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -212,6 +214,10 @@ void DontDestroyOnLoad(SceneObject& object) {
         return;
     }
     rt->scenes().MoveToPersistent(object);
+}
+
+ENGINE_FIELDS(SceneObject) {
+    f.Property("layer", &T::layer, &T::layer);
 }
 
 }  // namespace engine

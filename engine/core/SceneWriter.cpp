@@ -218,8 +218,12 @@ public:
         if (t.localPosition() != Vector3(0)) transform["position"] = floats(&t.localPosition()[0], 3);
         if (std::fabs(std::fabs(t.localRotation().w) - 1) > 1e-7f) {
             Vector3 e = t.localEulerAngles();
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 3; ++i) {
                 if (e[i] > 180) e[i] -= 360;  // -90 reads better than 270
+                // Rounded to 1e-4 degrees, so a read and a write again give the same text.
+                e[i] = static_cast<float>(std::round(static_cast<double>(e[i]) * 1e4) / 1e4);
+                if (e[i] == 0) e[i] = 0;  // no -0
+            }
             transform["rotation"] = floats(&e[0], 3);
         }
         if (t.localScale() != Vector3(1)) transform["scale"] = floats(&t.localScale()[0], 3);

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -56,5 +58,12 @@ void CapsuleCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::
 }
 
 bool CapsuleCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+ENGINE_FIELDS(CapsuleCollider) {
+    f.Property("center", &T::center, &T::center);
+    f.Property("radius", &T::radius, &T::radius).Unit("units").Min(0);
+    f.Property("height", &T::height, &T::height).Unit("units").Min(0);
+    f.Property("direction", &T::direction, &T::direction).Range(0, 2);
+}
 
 }  // namespace engine

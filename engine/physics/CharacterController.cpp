@@ -1,5 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -235,6 +237,16 @@ bool CharacterController::SimpleMove(const Vector3& speed) {
     fallSpeed_ = grounded_ ? 0.0f : fallSpeed_ + Physics::gravity().y * dt;
     Move(Vector3(speed.x * dt, (fallSpeed_ + Physics::gravity().y * dt) * dt, speed.z * dt));
     return grounded_;
+}
+
+ENGINE_FIELDS(CharacterController) {
+    f.Field("skinWidth", &T::skinWidth);
+    f.Field("stepOffset", &T::stepOffset);
+    f.Field("slopeLimit", &T::slopeLimit);
+    f.Field("minMoveDistance", &T::minMoveDistance);
+    f.Property("height", &T::height, &T::height).Unit("units").Min(0);
+    f.Property("radius", &T::radius, &T::radius).Unit("units").Min(0);
+    f.Property("center", &T::center, &T::center).Unit("units");
 }
 
 }  // namespace engine

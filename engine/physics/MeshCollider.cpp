@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/Fields.h"
+
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -46,5 +48,7 @@ void MeshCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vec
 }
 
 bool MeshCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+ENGINE_FIELDS(MeshCollider) {}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
@@ -90,6 +92,16 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Active()) w->RefreshRigidbody(gameObject());
+}
+
+ENGINE_FIELDS(Rigidbody) {
+    f.Property("mass", &T::mass, &T::mass).Min(0);
+    f.Property("drag", &T::drag, &T::drag).Unit("1/s").Range(0, 1);
+    f.Property("angularDrag", &T::angularDrag, &T::angularDrag).Unit("1/s").Range(0, 1);
+    f.Property("useGravity", &T::useGravity, &T::useGravity);
+    f.Property("isKinematic", &T::isKinematic, &T::isKinematic);
+    f.Property("velocity", &T::velocity, &T::velocity).Unit("units/s");
+    f.Property("angularVelocity", &T::angularVelocity, &T::angularVelocity).Unit("1/s");
 }
 
 }  // namespace engine

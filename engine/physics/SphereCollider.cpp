@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
@@ -36,5 +38,10 @@ void SphereCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::v
 }
 
 bool SphereCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+ENGINE_FIELDS(SphereCollider) {
+    f.Property("center", &T::center, &T::center);
+    f.Property("radius", &T::radius, &T::radius).Unit("units").Min(0);
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/rendering/ParticleSystem.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -113,6 +115,22 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+ENGINE_FIELDS(ParticleSystem) {
+    f.Field("duration", &T::duration).Unit("s").Min(0);
+    f.Field("looping", &T::looping);
+    f.Field("playOnAwake", &T::playOnAwake);
+    f.Field("startLifetime", &T::startLifetime).Unit("s").Min(0);
+    f.Field("startSpeed", &T::startSpeed).Unit("units/s").Min(0);
+    f.Field("startSize", &T::startSize).Unit("units").Min(0);
+    f.Field("startColor", &T::startColor);
+    f.Field("gravityModifier", &T::gravityModifier).Unit("units/s");
+    f.Field("maxParticles", &T::maxParticles).Min(0);
+    f.Field("coneAngle", &T::coneAngle).Unit("degrees").Range(0, 90);
+    f.Field("randomSeed", &T::randomSeed);
+    f.Field("rateOverTime", &T::rateOverTime).Unit("1/s").Min(0);
+    f.Field("bursts", &T::bursts);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -41,6 +43,14 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen) const {
             return std::exp2(logScale);
         }
     }
+}
+
+ENGINE_FIELDS(CanvasScaler) {
+    f.Property("uiScaleMode", &T::uiScaleMode, &T::uiScaleMode).Names({"ConstantPixelSize", "ScaleWithScreenSize"});
+    f.Property("scaleFactor", &T::scaleFactor, &T::scaleFactor).Unit("px").Min(0);
+    f.Property("referenceResolution", &T::referenceResolution, &T::referenceResolution).Unit("px").Min(0);
+    f.Property("screenMatchMode", &T::screenMatchMode, &T::screenMatchMode).Names({"MatchWidthOrHeight", "Expand", "Shrink"});
+    f.Property("matchWidthOrHeight", &T::matchWidthOrHeight, &T::matchWidthOrHeight).Range(0, 1);
 }
 
 }  // namespace engine

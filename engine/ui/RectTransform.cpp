@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -244,6 +246,16 @@ bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {
     Rect r = rect();  // syncs
     Vector2 local;
     return ToLocal(screenPoint, local) && r.Contains(local);
+}
+
+ENGINE_FIELDS(RectTransform) {
+    f.Property("anchorMin", &T::anchorMin, &T::anchorMin).Range(0, 1);
+    f.Property("anchorMax", &T::anchorMax, &T::anchorMax).Range(0, 1);
+    f.Property("pivot", &T::pivot, &T::pivot);
+    f.Property("anchoredPosition", &T::anchoredPosition, &T::anchoredPosition).Unit("units");
+    f.Property("sizeDelta", &T::sizeDelta, &T::sizeDelta).Unit("units");
+    f.Property("offsetMin", &T::offsetMin, &T::offsetMin);
+    f.Property("offsetMax", &T::offsetMax, &T::offsetMax);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -123,5 +125,15 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 void Slider::OnEnable() { UpdateVisuals(); }
+
+ENGINE_FIELDS(Slider) {
+    f.Field("onValueChanged", &T::onValueChanged);
+    f.Property("minValue", &T::minValue, &T::minValue);
+    f.Property("maxValue", &T::maxValue, &T::maxValue);
+    f.Property("wholeNumbers", &T::wholeNumbers, &T::wholeNumbers);
+    f.Property("value", &T::value, &T::value);
+    f.Property("normalizedValue", &T::normalizedValue, &T::normalizedValue).Range(0, 1);
+    f.Property("direction", &T::direction, &T::direction).Names({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+}
 
 }  // namespace engine

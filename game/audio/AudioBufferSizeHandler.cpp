@@ -1,5 +1,7 @@
 #include "game/audio/AudioBufferSizeHandler.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 #include "engine/audio/AudioSettings.h"
@@ -13,5 +15,7 @@ void AudioBufferSizeHandler::Start() {
     engine::Log::Info("buffer length + " + std::to_string(bufferLength) +
                       " | number of buffers: " + std::to_string(numBuffers));
 }
+
+ENGINE_FIELDS(AudioBufferSizeHandler) {}
 
 }  // namespace game

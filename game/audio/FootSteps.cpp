@@ -1,5 +1,7 @@
 #include "game/audio/FootSteps.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -74,6 +76,19 @@ void FootSteps::ReportOnce(bool& reported, bool faulty, const std::string& messa
     const std::string line = std::string(TypeName()) + " on '" + name() + "': " + message;
     if (type == engine::LogType::Error) engine::Log::Error(line);
     else engine::Log::Warning(line);
+}
+
+ENGINE_FIELDS(FootSteps) {
+    f.Field("source", &T::source);
+    f.Field("minVolume", &T::minVolume).Range(0, 1);
+    f.Field("maxVolume", &T::maxVolume).Max(1);
+    f.Field("minPitch", &T::minPitch).Range(-3, 3);
+    f.Field("maxPitch", &T::maxPitch).Max(3);
+    f.Field("minDelay", &T::minDelay).Unit("s").Min(0);
+    f.Field("maxDelay", &T::maxDelay).Unit("s");
+    f.Field("currProfile", &T::currProfile);
+    f.Field("profileLayer", &T::profileLayer);
+    f.Field("footStepTimer", &T::footStepTimer);
 }
 
 }  // namespace game

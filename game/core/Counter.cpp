@@ -1,5 +1,7 @@
 #include "game/core/Counter.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Dispatch.h"
 
 namespace game {
@@ -10,6 +12,11 @@ void Counter::Iterate() {
         engine::Guarded(nullptr, "Counter.OnIterate", callback);
     }
     ++_iteration;
+}
+
+ENGINE_FIELDS(Counter) {
+    f.Field("DefaultValue", &T::DefaultValue);
+    f.Property("Iteration", &T::Iteration, &T::Iteration);
 }
 
 }  // namespace game

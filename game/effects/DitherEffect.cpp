@@ -1,5 +1,7 @@
 #include "game/effects/DitherEffect.h"
 
+#include "engine/core/Fields.h"
+
 #include <cmath>
 #include <string>
 
@@ -34,6 +36,13 @@ void DitherEffect::OnRenderImage(engine::RenderTarget& source, engine::RenderTar
     _mat->SetFloat("_Intens", intensity);
     _mat->SetInt("prec", prec);
     engine::Graphics::Blit(source, destination, *_mat);
+}
+
+ENGINE_FIELDS(DitherEffect) {
+    f.Field("cam", &T::cam);
+    f.Field("res", &T::res);
+    f.Field("intensity", &T::intensity);
+    f.Field("prec", &T::prec);
 }
 
 }  // namespace game

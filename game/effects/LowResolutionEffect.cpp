@@ -1,5 +1,7 @@
 #include "game/effects/LowResolutionEffect.h"
 
+#include "engine/core/Fields.h"
+
 #include <cmath>
 #include <string>
 
@@ -69,6 +71,12 @@ void LowResolutionEffect::OnRenderImage(engine::RenderTarget& source, engine::Re
     engine::Graphics::Blit(source, *small);
     engine::Graphics::Blit(*small, destination);
     engine::RenderTexturePool::ReleaseTemporary(small);
+}
+
+ENGINE_FIELDS(LowResolutionEffect) {
+    f.Field("rasterizationWidth", &T::rasterizationWidth);
+    f.Field("rasterizationHeight", &T::rasterizationHeight);
+    f.Field("cam", &T::cam);
 }
 
 }  // namespace game

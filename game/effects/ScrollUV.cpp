@@ -1,5 +1,7 @@
 #include "game/effects/ScrollUV.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(ScrollUV) { m.Op("ToggleScroll", &ScrollUV::ToggleScroll); }
@@ -13,6 +15,14 @@ void ScrollUV::Update() {
         reportedMissing_ = true;
         engine::Log::Error("ScrollUV on '" + name() + "': mat is not set, so nothing scrolls");
     }
+}
+
+ENGINE_FIELDS(ScrollUV) {
+    f.Field("mat", &T::mat);
+    f.Field("axis", &T::axis);
+    f.Field("scrollSpeed", &T::scrollSpeed);
+    f.Field("IsScrolling", &T::IsScrolling);
+    f.Field("currDisplacement", &T::currDisplacement);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/enemies/AgentTrigger.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -19,6 +21,12 @@ void AgentTrigger::Activate(engine::Collider&) {
                            (walker ? "agentWaypoint" : "agent") + " is set, so no walker is sent");
     }
     gameObject().SetActive(false);
+}
+
+ENGINE_FIELDS(AgentTrigger) {
+    f.Field("agent", &T::agent);
+    f.Field("agentWaypoint", &T::agentWaypoint);
+    f.Field("triggered", &T::triggered);
 }
 
 }  // namespace game

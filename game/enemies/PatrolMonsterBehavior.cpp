@@ -1,5 +1,7 @@
 #include "game/enemies/PatrolMonsterBehavior.h"
 
+#include "engine/core/Fields.h"
+
 #include <charconv>
 
 #include "engine/core/Log.h"
@@ -118,6 +120,23 @@ bool PatrolMonsterBehavior::PlayerNearerThan(float distance) {
 float PatrolMonsterBehavior::StepFraction() const {
     if (speedIncreaseIterations <= 0) return 0;
     return static_cast<float>(currSpeedIncreaseIterations) / static_cast<float>(speedIncreaseIterations);
+}
+
+ENGINE_FIELDS(PatrolMonsterBehavior) {
+    f.Field("patrolPoint", &T::patrolPoint);
+    f.Field("timeToAttack", &T::timeToAttack).Unit("s");
+    f.Field("minDist", &T::minDist).Unit("m").Min(0);
+    f.Field("sprintSpeed", &T::sprintSpeed).Unit("m/s").Min(0);
+    f.Field("maxSprintSpeed", &T::maxSprintSpeed).Unit("m/s").Min(0);
+    f.Field("speedIncreaseIterations", &T::speedIncreaseIterations).Min(0);
+    f.Field("timeToIncreaseSpeed", &T::timeToIncreaseSpeed).Unit("s");
+    f.Field("screamTimeBeforeSpeedIncrease", &T::screamTimeBeforeSpeedIncrease).Unit("s").Min(0);
+    f.Field("walkSpeedMultiplierName", &T::walkSpeedMultiplierName);
+    f.Field("animSprintSpeed", &T::animSprintSpeed).Min(0);
+    f.Field("maxAnimSprintSpeed", &T::maxAnimSprintSpeed).Min(0);
+    f.Field("dimProfile", &T::dimProfile);
+    f.Field("currState", &T::currState).Names({"patrolling", "attacking", "idle"});
+    f.Field("currSpeedIncreaseIterations", &T::currSpeedIncreaseIterations);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/enemies/ScreamBehavior.h"
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"
@@ -38,6 +40,15 @@ bool ScreamBehavior::MissingSource(const char* consequence) {
         engine::Log::Error("ScreamBehavior on '" + name() + "': no AudioSource on its object, so " + consequence);
     reportedNoSource_ = true;
     return false;
+}
+
+ENGINE_FIELDS(ScreamBehavior) {
+    f.Field("source", &T::source);
+    f.Field("profile", &T::profile);
+    f.Field("screamDuration", &T::screamDuration);
+    f.Field("screamOnInterval", &T::screamOnInterval);
+    f.Field("minScreamInterval", &T::minScreamInterval).Unit("s").Min(0);
+    f.Field("maxScreamInterval", &T::maxScreamInterval).Unit("s");
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/flow/FloatSlider.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -40,6 +42,11 @@ void FloatSlider::ResetValue() {
         return;
     }
     floatObj->ResetState();
+}
+
+ENGINE_FIELDS(FloatSlider) {
+    f.Field("slider", &T::slider);
+    f.Field("floatObj", &T::floatObj);
 }
 
 }  // namespace game

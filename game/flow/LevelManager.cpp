@@ -1,5 +1,7 @@
 #include "game/flow/LevelManager.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 
 #include "game/core/CreateMonoGO.h"
@@ -145,5 +147,14 @@ engine::Routine LevelManager::LoadRoutine(std::string sceneToLoad, std::string s
 }
 
 std::string LevelManager::Describe() const { return "LevelManager on '" + name() + "'"; }
+
+ENGINE_FIELDS(LevelManager) {
+    f.Field("OnReset", &T::OnReset);
+    f.Field("OnLevelLoaded", &T::OnLevelLoaded);
+    f.Field("Levels", &T::Levels);
+    f.Field("mainMenuSceneName", &T::mainMenuSceneName);
+    f.Field("endScreenSceneName", &T::endScreenSceneName);
+    f.Field("deathScreenSceneName", &T::deathScreenSceneName);
+}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/flow/PauseMenuOptionsBehavior.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -48,6 +50,15 @@ void PauseMenuOptionsBehavior::SwitchTo(TabBehavior* open, const char* field) {
         main->Close();
     else
         Missing("menuTab", "the main panel stays");
+}
+
+ENGINE_FIELDS(PauseMenuOptionsBehavior) {
+    f.Field("menu", &T::menu);
+    f.Field("menuTab", &T::menuTab);
+    f.Field("settingsTab", &T::settingsTab);
+    f.Field("quitTab", &T::quitTab);
+    f.Field("Resume", &T::Resume);
+    f.Field("Quit", &T::Quit);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/interaction/Item.h"
 
+#include "engine/core/Fields.h"
+
 #include <cmath>
 
 #include "engine/tween/Tween.h"
@@ -47,5 +49,29 @@ void Item::LookAt(float dur, engine::Transform& pos) {
 }
 
 void Item::PickedUp() { OnPickUp.Invoke(); }
+
+ENGINE_FIELDS(UIData) {
+    f.Field("header", &T::header);
+    f.Field("description", &T::description);
+}
+
+ENGINE_FIELDS(Item) {
+    f.Field("itemName", &T::itemName);
+    f.Field("uiData", &T::uiData);
+    f.Field("targetObj", &T::targetObj);
+    f.Field("distanceFromCamera", &T::distanceFromCamera).Unit("units").Min(0);
+    f.Field("OnPickUp", &T::OnPickUp);
+    f.Field("AABB", &T::AABB).Unit("units");
+    f.Field("filter", &T::filter);
+    f.Field("rndr", &T::rndr);
+    f.Field("objectMaterials", &T::objectMaterials);
+    f.Field("uiMaterials", &T::uiMaterials);
+    f.Field("localRotater", &T::localRotater);
+    f.Field("rotateSpeed", &T::rotateSpeed).Unit("degrees/s");
+    f.Field("alwaysRotate", &T::alwaysRotate);
+    f.Field("uiLayer", &T::uiLayer);
+    f.Field("defaultLayer", &T::defaultLayer);
+    f.Field("shouldRotate", &T::shouldRotate);
+}
 
 }  // namespace game

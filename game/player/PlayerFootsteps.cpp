@@ -1,5 +1,7 @@
 #include "game/player/PlayerFootsteps.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 #include "game/input/Joystick.h"
@@ -17,5 +19,10 @@ bool PlayerFootsteps::IsWalking() {
 }
 
 bool PlayerFootsteps::canFootstep() { return glm::length(Joystick::deltapos.get()) > 0; }
+
+ENGINE_FIELDS(PlayerFootsteps) {
+    f.Field("pMovement", &T::pMovement);
+    f.Field("pState", &T::pState);
+}
 
 }  // namespace game

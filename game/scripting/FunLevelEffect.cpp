@@ -1,5 +1,7 @@
 #include "game/scripting/FunLevelEffect.h"
 
+#include "engine/core/Fields.h"
+
 #include <cmath>
 #include <string>
 
@@ -39,6 +41,15 @@ void FunLevelEffect::LevelChanged() {
     }
     if (engine::ParticleSystem* burst = effect.Get()) burst->Emit(effectEmissionAmount);
     else engine::Log::Error("FunLevelEffect on '" + name() + "': effect is not set");
+}
+
+ENGINE_FIELDS(FunLevelEffect) {
+    f.Field("Fun", &T::Fun);
+    f.Field("effect", &T::effect);
+    f.Field("effectEmissionAmount", &T::effectEmissionAmount).Min(0);
+    f.Field("colorProfiles", &T::colorProfiles);
+    f.Field("effectMaterial", &T::effectMaterial);
+    f.Field("lastLevel", &T::lastLevel);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/BadWordTest.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 
 #include "game/services/Quorl_KuoZhan.h"
@@ -112,5 +114,10 @@ bool BadWordTest::IsBadWord(std::string_view str) {
 }
 
 void BadWordTest::CreateBadWordTestManager() { Ready(); }
+
+ENGINE_FIELDS(BadWordTest) {
+    f.Field("badWordText", &T::badWordText);
+    f.Field("BadWordList", &T::BadWordList);
+}
 
 }  // namespace game

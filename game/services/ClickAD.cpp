@@ -1,5 +1,7 @@
 #include "game/services/ClickAD.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 #include "engine/host/Host.h"
@@ -34,6 +36,12 @@ void ClickAD::OnPointerDown(engine::PointerEventData&) {
     } catch (const engine::HostCallError&) {
         // Off the phone, or a placement the host lacks: the press goes on without an ad.
     }
+}
+
+ENGINE_FIELDS(ClickAD) {
+    f.Field("_adtype", &T::_adtype).Names({"ShowTestNative", "ShowTestTable", "ShowADOnPlay", "ShowADOnAnyWhere", "ShowOPPO", "ShowVIVO", "ShowOV"});
+    f.Field("弹出广告的点击次数", &T::弹出广告的点击次数).Min(0);
+    f.Field("ClickTime", &T::ClickTime);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/Quorl_MusicSetting.h"
 
+#include "engine/core/Fields.h"
+
 #include <cmath>
 
 #include "game/services/Quorl_BgmManager.h"
@@ -53,6 +55,12 @@ void Quorl_MusicSetting::BGM_Volume_Setting() {
     else
         engine::Log::Error("Quorl_BgmManager on '" + manager->gameObject().name() +
                            "': no music source _aud to set the volume of");
+}
+
+ENGINE_FIELDS(Quorl_MusicSetting) {
+    f.Field("_BGMController", &T::_BGMController);
+    f.Field("_volumeValue", &T::_volumeValue);
+    f.Field("_volumeSlider", &T::_volumeSlider);
 }
 
 }  // namespace game
