@@ -5,9 +5,11 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Pictures.h"
 #include "content/Demo.h"
+#include "content/SceneFiles.h"
 
 namespace {
 
@@ -30,7 +32,12 @@ void PrintHelp() {
         "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)\n"
         "  --host NAME   the host activity: recording (default), desktop or java");
     std::fputs(app::kPictureHelp, stdout);
-    std::puts("  --help        show this text");
+    std::puts(
+        "  --help        show this text\n"
+        "\n"
+        "  crawlspace check PATH...     validate scene, prefab and asset files; prints every\n"
+        "                               problem with its place, exits 1 if there is one\n"
+        "  crawlspace save-scenes DIR   write the scenes built in C++ as files into DIR");
 }
 
 bool ParseInt(std::string_view text, long long& out) {
@@ -40,9 +47,29 @@ bool ParseInt(std::string_view text, long long& out) {
     return !s.empty() && end && *end == '\0';
 }
 
+/// The file tools: `check PATH...` and `save-scenes DIR`; -1 when the arguments are neither.
+int FileTool(int argc, char** argv) {
+    std::string_view tool = argc >= 2 ? argv[1] : "";
+    if (tool == "check") {
+        if (argc < 3) return std::fprintf(stderr, "crawlspace: check needs one or more files\n"), 2;
+        int problems = content::CheckFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+        if (problems) std::fprintf(stderr, "%d problem%s\n", problems, problems == 1 ? "" : "s");
+        return problems ? 1 : 0;
+    }
+    if (tool == "save-scenes") {
+        if (argc != 3) return std::fprintf(stderr, "crawlspace: save-scenes needs one folder\n"), 2;
+        std::vector<engine::SceneFileProblem> problems;
+        bool ok = content::SaveScenesTo(argv[2], problems);
+        for (auto& p : problems) std::cerr << p.Text() << '\n';
+        return ok && problems.empty() ? 0 : 1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int rc = FileTool(argc, argv); rc >= 0) return rc;
     content::DemoOptions options;
     app::PictureOptions pictures;
     for (int i = 1; i < argc; ++i) {

@@ -1,12 +1,11 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/animation/AnimationService.h"
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"

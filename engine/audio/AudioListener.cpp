@@ -1,11 +1,10 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioService.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Static.h"
 

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
@@ -176,7 +175,6 @@ ENGINE_FIELDS(AudioSource) {
     f.Property("rolloffMode", &T::rolloffMode, &T::rolloffMode).Names({"Logarithmic", "Linear"});
     f.Property("ignoreListenerPause", &T::ignoreListenerPause, &T::ignoreListenerPause);
     f.Property("outputAudioMixerGroup", &T::outputAudioMixerGroup, &T::outputAudioMixerGroup);
-    f.Property("time", &T::time, &T::time).Unit("s").Min(0);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-#include "engine/core/Fields.h"
 
 #include <algorithm>
+
+#include "engine/core/Fields.h"
 #include <deque>
 #include <map>
 #include <unordered_map>

@@ -21,6 +21,7 @@
 // type that has its own ENGINE_FIELDS (Timer, a light profile, ...). Fields
 // of a base type are inherited by every type derived from it.
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -196,6 +197,10 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
             r.Error("the number " + std::to_string(d) + " does not fit the field");
             return false;
         }
+        if (std::is_floating_point_v<V> && !(std::fabs(d) <= static_cast<double>(std::numeric_limits<V>::max()))) {
+            r.Error("the number does not fit the field");
+            return false;
+        }
         if (!FieldInRange(r, d)) return false;
         v = static_cast<V>(d);
         return true;
@@ -273,12 +278,29 @@ struct FieldCodec<Ref<T>> {
     static std::string Kind() { return "Ref<" + std::string(RefTypeName<T>::Get()) + ">"; }
     static bool Read(FieldReader& r, const Json& j, Ref<T>& v) {
         Object* o = r.Reference(
-            j, RefTypeName<T>::Get(), [](Object& x) { return dynamic_cast<T*>(&x) != nullptr; },
+            j, RefTypeName<T>::Get(),
+            [](Object& x) {
+                if constexpr (std::is_same_v<T, Object>) return true;
+                else return dynamic_cast<T*>(&x) != nullptr;
+            },
             std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>);
         v = Ref<T>(dynamic_cast<T*>(o));
         return true;  // a missing target leaves the reference empty
     }
     static void Write(FieldWriter& w, Json& j, const Ref<T>& v) { w.Reference(j, v.Get()); }
+};
+
+/// A property that takes the object itself (it keeps its own Ref).
+template <typename T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static std::string Kind() { return FieldCodec<Ref<T>>::Kind(); }
+    static bool Read(FieldReader& r, const Json& j, T*& v) {
+        Ref<T> ref;
+        FieldCodec<Ref<T>>::Read(r, j, ref);
+        v = ref.Get();
+        return true;
+    }
+    static void Write(FieldWriter& w, Json& j, T* v) { w.Reference(j, v); }
 };
 
 template <typename T>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -96,8 +98,7 @@ std::shared_ptr<Json> ParseFile(std::string_view text, const std::string& file, 
         return nullptr;
     };
     if (text.size() > SceneFileLimits::kMaxBytes)
-        return fail("the file is too large (" + std::to_string(text.size()) + " bytes; at most " +
-                    std::to_string(SceneFileLimits::kMaxBytes) + ")");
+        return fail("the file is too large (more than " + std::to_string(SceneFileLimits::kMaxBytes) + " bytes)");
     if (std::size_t at = TooDeepAt(text); at != std::string_view::npos)
         return fail("nested deeper than " + std::to_string(SceneFileLimits::kMaxDepth) + " levels at " +
                     LineAndColumn(text, at));
@@ -157,7 +158,7 @@ public:
 
     void SetAssetFields(SharedAsset& asset, const Json& fields) {
         objectPlace_.clear();
-        ApplyFields(FieldRegistry::Of(asset), fields, fields["type"].get<std::string>());
+        ApplyFields(FieldRegistry::Of(asset), fields, fields[kTypeKey].get<std::string>());
         componentPlace_.clear();
     }
 
@@ -166,7 +167,15 @@ public:
     bool Number(const Json& v, double& out, bool whole) override {
         if (!v.is_number()) return Wrong(v, whole ? "a whole number" : "a number");
         out = v.get<double>();
-        if (whole && out != static_cast<double>(static_cast<long long>(out))) return Wrong(v, "a whole number");
+        if (whole && std::trunc(out) != out) return Wrong(v, "a whole number");
+        return true;
+    }
+    /// A number that fits a float (a larger one would not convert).
+    bool Float(const Json& v, float& out) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+        out = static_cast<float>(d);
         return true;
     }
     bool Bool(const Json& v, bool& out) override {
@@ -184,9 +193,10 @@ public:
         if (!v.is_array()) return Wrong(v, want);
         int n = static_cast<int>(v.size());
         if (n > count || n < count - optionalTail) return Wrong(v, want);
-        for (const Json& e : v)
-            if (!e.is_number()) return Wrong(v, want);
-        for (int i = 0; i < n; ++i) out[i] = v[static_cast<std::size_t>(i)].get<float>();
+        float values[4];
+        for (int i = 0; i < n; ++i)
+            if (!Float(v[static_cast<std::size_t>(i)], values[i])) return Wrong(v, want);
+        for (int i = 0; i < n; ++i) out[i] = values[i];
         return true;
     }
     bool Curve(const Json& v, AnimationCurve& out) override {
@@ -196,10 +206,8 @@ public:
         for (const Json& key : v) {
             if (!key.is_array() || key.size() < 2 || key.size() > 4) return Wrong(v, want);
             float k[4] = {0, 0, 0, 0};
-            for (std::size_t i = 0; i < key.size(); ++i) {
-                if (!key[i].is_number()) return Wrong(v, want);
-                k[i] = key[i].get<float>();
-            }
+            for (std::size_t i = 0; i < key.size(); ++i)
+                if (!Float(key[i], k[i])) return Wrong(v, want);
             curve.AddKey(Keyframe{k[0], k[1], k[2], k[3]});
         }
         out = std::move(curve);
@@ -212,7 +220,8 @@ public:
                 out = static_cast<int>(it - names.begin());
                 return true;
             }
-        } else if (v.is_number_integer() && names.empty()) {
+        } else if (v.is_number_integer() && names.empty() && v.get<double>() >= std::numeric_limits<int>::min() &&
+                   v.get<double>() <= std::numeric_limits<int>::max()) {
             out = v.get<int>();
             return true;
         }
@@ -392,9 +401,9 @@ private:
                 return false;
             }
             for (const Json& c : *cs) {
-                auto t = c.is_object() ? c.find("type") : c.end();
+                auto t = c.is_object() ? c.find(kTypeKey) : c.end();
                 if (!c.is_object() || t == c.end() || !t->is_string()) {
-                    Report(place, "a component entry has no \"type\" name; the object is not built");
+                    Report(place, "a component entry has no \"$type\" name; the object is not built");
                     return false;
                 }
                 const TypeFields* type = FieldRegistry::Find(t->get_ref<const std::string&>());
@@ -428,7 +437,7 @@ private:
             if (!object) object = &SceneObject::Create(prefab->name, parent);
             if (auto* file = dynamic_cast<FilePrefab*>(prefab)) {
                 PrefabChainEntry entry(file->resource);
-                Loader inner(file->resource, problems_);
+                Loader inner(file->resource + ".json", problems_);
                 inner.BuildPrefabInto((*file->doc)["prefab"], *object);
             } else if (prefab->recipe()) {
                 Ref<SceneObject> guard(*object);
@@ -474,7 +483,7 @@ private:
 
         if (auto cs = o.find("components"); cs != o.end())
             for (const Json& c : *cs) {
-                const TypeFields* type = FieldRegistry::Find(c["type"].get_ref<const std::string&>());
+                const TypeFields* type = FieldRegistry::Find(c[kTypeKey].get_ref<const std::string&>());
                 Component* made = nullptr;
                 try {
                     made = type->addTo(*object);
@@ -603,8 +612,9 @@ private:
             }
         fieldPlace_.clear();
         index_ = -1;
-        for (auto& [key, value] : fields.items()) {
-            if (key == "type") continue;
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == kTypeKey) continue;
             bool known = std::any_of(views.begin(), views.end(), [&](auto& v) { return v.type->Find(key) != nullptr; });
             if (!known) Error("unknown field \"" + key + "\"");
         }
@@ -747,13 +757,17 @@ private:
                 out = v.get<bool>();
                 return true;
             case MessageArgKind::Int:
-                if (!v.is_number_integer()) return Wrong(v, "a whole number");
+                if (!v.is_number_integer() || v.get<double>() < std::numeric_limits<int>::min() ||
+                    v.get<double>() > std::numeric_limits<int>::max())
+                    return Wrong(v, "a whole number");
                 out = v.get<int>();
                 return true;
-            case MessageArgKind::Float:
-                if (!v.is_number()) return Wrong(v, "a number");
-                out = v.get<float>();
+            case MessageArgKind::Float: {
+                float f = 0;
+                if (!Float(v, f)) return Wrong(v, "a number");
+                out = f;
                 return true;
+            }
             case MessageArgKind::String:
                 if (!v.is_string()) return Wrong(v, "a string");
                 out = v.get<std::string>();
@@ -815,13 +829,13 @@ std::shared_ptr<SharedAsset> MakeFromFile(const std::string& resource, std::stri
         return std::make_shared<FilePrefab>(resource, doc);
     }
     const Json& a = (*doc)["asset"];
-    if (!a.is_object() || !a.contains("type") || !a["type"].is_string()) {
-        problems.push_back({file, "", "\"asset\" needs a \"type\" name"});
+    if (!a.is_object() || !a.contains(kTypeKey) || !a[kTypeKey].is_string()) {
+        problems.push_back({file, "", "\"asset\" needs a \"$type\" name"});
         return nullptr;
     }
-    const TypeFields* type = FieldRegistry::Find(a["type"].get_ref<const std::string&>());
+    const TypeFields* type = FieldRegistry::Find(a[kTypeKey].get_ref<const std::string&>());
     if (!type || type->kind != FieldOwnerKind::Asset || !type->makeAsset) {
-        problems.push_back({file, "", "unknown asset type \"" + a["type"].get<std::string>() + "\""});
+        problems.push_back({file, "", "unknown asset type \"" + a[kTypeKey].get<std::string>() + "\""});
         return nullptr;
     }
     auto asset = type->makeAsset();
@@ -845,7 +859,7 @@ std::shared_ptr<SharedAsset> SceneFile::LoadAsset(std::string_view name, std::ve
         if (!problems) Log::Error(out.back().Text());
         return nullptr;
     }
-    auto text = rt->resources().ReadFile(resource + ".json");
+    auto text = rt->resources().ReadFile(resource + ".json", SceneFileLimits::kMaxBytes);
     if (!text) {
         out.push_back({resource, "", "asset \"" + resource + "\" not found (no such registered asset or file)"});
         if (!problems) Log::Error(out.back().Text());
@@ -883,7 +897,7 @@ std::vector<SceneFileProblem> SceneFile::Build(std::string_view resource, Transf
         Log::Error(problems.back().Text());
         return problems;
     }
-    auto text = rt->resources().ReadFile(name);
+    auto text = rt->resources().ReadFile(name, SceneFileLimits::kMaxBytes);
     if (!text) {
         std::vector<SceneFileProblem> problems{{name, "", "scene file not found in the content folder"}};
         Log::Error(problems.back().Text());

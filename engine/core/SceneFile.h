@@ -23,6 +23,9 @@ class Transform;
 
 /// The format this build writes and reads.
 inline constexpr int kSceneFileFormat = 1;
+/// The key naming a component's or asset's type beside its fields. No C++
+/// field can be called so, so it never clashes with one (Light has a "type").
+inline constexpr const char* kTypeKey = "$type";
 
 /// Limits a file must keep; beyond them it is refused whole.
 struct SceneFileLimits {

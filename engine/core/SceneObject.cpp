@@ -1,7 +1,5 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -214,10 +212,6 @@ void DontDestroyOnLoad(SceneObject& object) {
         return;
     }
     rt->scenes().MoveToPersistent(object);
-}
-
-ENGINE_FIELDS(SceneObject) {
-    f.Property("layer", &T::layer, &T::layer);
 }
 
 }  // namespace engine

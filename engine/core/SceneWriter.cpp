@@ -1,5 +1,6 @@
 #include "engine/core/SceneWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -215,7 +216,10 @@ public:
             Floats(j, v, n);
             return ToOrdered(j);
         };
-        if (t.localPosition() != Vector3(0)) transform["position"] = floats(&t.localPosition()[0], 3);
+        // An interface element's rectangle places it; its position only follows.
+        bool placedByRect = std::any_of(o.components().begin(), o.components().end(),
+                                        [](auto& c) { return c->TypeName() == "RectTransform"; });
+        if (!placedByRect && t.localPosition() != Vector3(0)) transform["position"] = floats(&t.localPosition()[0], 3);
         if (std::fabs(std::fabs(t.localRotation().w) - 1) > 1e-7f) {
             Vector3 e = t.localEulerAngles();
             for (int i = 0; i < 3; ++i) {
@@ -249,7 +253,7 @@ public:
             return nullptr;
         }
         Ordered out = Ordered::object();
-        out["type"] = type->name;
+        out[kTypeKey] = type->name;
         const Json& defaults = DefaultsOf(*type);
         componentPlace_ = type->name;
         for (auto& view : FieldRegistry::Of(c)) Fields(*view.type, view.self, defaults, out);
@@ -264,7 +268,7 @@ public:
             return nullptr;
         }
         Ordered out = Ordered::object();
-        out["type"] = type->name;
+        out[kTypeKey] = type->name;
         auto fresh = type->makeAsset();
         Json defaults = Json::object();
         for (auto& view : FieldRegistry::Of(*fresh)) Fields(*view.type, view.self, Json::object(), defaults, false);

@@ -1,7 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -253,19 +251,6 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     Vector3 dir = worldPosition - position();
     if (SqrMagnitude(dir) < 1e-12f) return;
     rotation(LookRotation(dir, worldUp));
-}
-
-ENGINE_FIELDS(Transform) {
-    f.Property("localPosition", &T::localPosition, &T::localPosition);
-    f.Property("localRotation", &T::localRotation, &T::localRotation);
-    f.Property("localScale", &T::localScale, &T::localScale);
-    f.Property("localEulerAngles", &T::localEulerAngles, &T::localEulerAngles);
-    f.Property("position", &T::position, &T::position);
-    f.Property("rotation", &T::rotation, &T::rotation);
-    f.Property("eulerAngles", &T::eulerAngles, &T::eulerAngles);
-    f.Property("forward", &T::forward, &T::forward);
-    f.Property("right", &T::right, &T::right);
-    f.Property("up", &T::up, &T::up);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ShapeGeometry.h"
 

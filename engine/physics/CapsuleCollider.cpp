@@ -1,9 +1,8 @@
 #include "engine/physics/CapsuleCollider.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ShapeGeometry.h"

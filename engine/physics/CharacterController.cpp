@@ -1,10 +1,9 @@
 #include "engine/physics/CharacterController.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

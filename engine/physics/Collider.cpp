@@ -1,7 +1,6 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,9 +1,8 @@
 #include "engine/physics/MeshCollider.h"
 
-#include "engine/core/Fields.h"
-
 #include <utility>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 

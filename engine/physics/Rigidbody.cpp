@@ -1,9 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -100,8 +99,6 @@ ENGINE_FIELDS(Rigidbody) {
     f.Property("angularDrag", &T::angularDrag, &T::angularDrag).Unit("1/s").Range(0, 1);
     f.Property("useGravity", &T::useGravity, &T::useGravity);
     f.Property("isKinematic", &T::isKinematic, &T::isKinematic);
-    f.Property("velocity", &T::velocity, &T::velocity).Unit("units/s");
-    f.Property("angularVelocity", &T::angularVelocity, &T::angularVelocity).Unit("1/s");
 }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "engine/physics/SphereCollider.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ShapeGeometry.h"
 

@@ -1,12 +1,11 @@
 #include "engine/rendering/Camera.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
@@ -135,12 +134,10 @@ ENGINE_FIELDS(Camera) {
     f.Property("fieldOfView", &T::fieldOfView, &T::fieldOfView).Unit("degrees").Range(1, 179);
     f.Property("nearClipPlane", &T::nearClipPlane, &T::nearClipPlane).Unit("units").Min(0);
     f.Property("farClipPlane", &T::farClipPlane, &T::farClipPlane).Unit("units");
-    f.Property("aspect", &T::aspect, &T::aspect);
     f.Property("depth", &T::depth, &T::depth);
     f.Property("backgroundColor", &T::backgroundColor, &T::backgroundColor);
     f.Property("clearFlags", &T::clearFlags, &T::clearFlags).Names({"Skybox", "SolidColor", "Depth", "Nothing"});
     f.Property("cullingMask", &T::cullingMask, &T::cullingMask);
-    f.Property("targetTexture", &T::targetTexture, &T::targetTexture);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/rendering/FogVolume.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Find.h"
 #include "engine/math/Math.h"
 

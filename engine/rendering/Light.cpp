@@ -1,10 +1,9 @@
 #include "engine/rendering/Light.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

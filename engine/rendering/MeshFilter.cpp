@@ -1,7 +1,6 @@
 #include "engine/rendering/MeshFilter.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 #include "engine/rendering/MeshRenderer.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/rendering/MeshFilter.h"

@@ -1,11 +1,10 @@
 #include "engine/rendering/ParticleSystem.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -115,6 +114,13 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+ENGINE_FIELDS(ParticleBurst) {
+    f.Field("time", &T::time).Unit("s").Min(0)
+     .Field("count", &T::count).Min(0)
+     .Field("cycles", &T::cycles).Min(0)
+     .Field("repeatInterval", &T::repeatInterval).Unit("s").Min(0.0001);
 }
 
 ENGINE_FIELDS(ParticleSystem) {

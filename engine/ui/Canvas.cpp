@@ -1,10 +1,9 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"

@@ -1,11 +1,10 @@
 #include "engine/ui/CanvasScaler.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -1,11 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -254,8 +253,6 @@ ENGINE_FIELDS(RectTransform) {
     f.Property("pivot", &T::pivot, &T::pivot);
     f.Property("anchoredPosition", &T::anchoredPosition, &T::anchoredPosition).Unit("units");
     f.Property("sizeDelta", &T::sizeDelta, &T::sizeDelta).Unit("units");
-    f.Property("offsetMin", &T::offsetMin, &T::offsetMin);
-    f.Property("offsetMax", &T::offsetMax, &T::offsetMax);
 }
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/PointerEventData.h"
@@ -132,7 +131,6 @@ ENGINE_FIELDS(Slider) {
     f.Property("maxValue", &T::maxValue, &T::maxValue);
     f.Property("wholeNumbers", &T::wholeNumbers, &T::wholeNumbers);
     f.Property("value", &T::value, &T::value);
-    f.Property("normalizedValue", &T::normalizedValue, &T::normalizedValue).Range(0, 1);
     f.Property("direction", &T::direction, &T::direction).Names({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
 }
 

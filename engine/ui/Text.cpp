@@ -1,10 +1,9 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,7 +1,6 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {

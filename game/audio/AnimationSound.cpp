@@ -1,9 +1,10 @@
 #include "game/audio/AnimationSound.h"
 
-#include "engine/core/Fields.h"
+#include "engine/audio/AudioClip.h"
 
 #include "engine/animation/AnimatedFields.h"
 #include "engine/audio/AudioTweens.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 

@@ -1,10 +1,9 @@
 #include "game/audio/AudioBufferSizeHandler.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
 #include "engine/audio/AudioSettings.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 

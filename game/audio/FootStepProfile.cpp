@@ -1,8 +1,7 @@
 #include "game/audio/FootStepProfile.h"
 
-#include "engine/core/Fields.h"
-
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 
 namespace game {

@@ -1,11 +1,10 @@
 #include "game/audio/FootSteps.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"

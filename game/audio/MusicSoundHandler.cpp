@@ -1,8 +1,7 @@
 #include "game/audio/MusicSoundHandler.h"
 
-#include "engine/core/Fields.h"
-
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 

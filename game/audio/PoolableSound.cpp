@@ -1,8 +1,7 @@
 #include "game/audio/PoolableSound.h"
 
-#include "engine/core/Fields.h"
-
 #include "engine/audio/AudioTweens.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 

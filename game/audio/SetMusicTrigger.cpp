@@ -1,5 +1,6 @@
 #include "game/audio/SetMusicTrigger.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Fields.h"
 
 namespace game {

@@ -1,8 +1,9 @@
 #include "game/audio/SoundProfile.h"
 
-#include "engine/core/Fields.h"
+#include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 
 namespace game {

@@ -1,8 +1,7 @@
 #include "game/core/Counter.h"
 
-#include "engine/core/Fields.h"
-
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 

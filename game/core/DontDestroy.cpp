@@ -1,7 +1,6 @@
 #include "game/core/DontDestroy.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 

@@ -1,7 +1,6 @@
 #include "game/core/PersistentObject.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/core/PlayerState.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Platform.h"
 
 namespace game {

@@ -40,7 +40,6 @@ ENGINE_FIELDS(BlinkText) {
     f.Field("blinkNumber", &T::blinkNumber);
     f.Field("blinkTime", &T::blinkTime);
     f.Field("blinkText", &T::blinkText);
-    f.Field("blinkSeq", &T::blinkSeq);
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/effects/CameraQuad.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/rendering/MeshFilter.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/effects/DayNightManager.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Prefab.h"
 
 namespace game {

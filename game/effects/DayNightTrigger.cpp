@@ -1,7 +1,6 @@
 #include "game/effects/DayNightTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "game/effects/DayNightManager.h"
 

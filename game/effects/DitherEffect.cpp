@@ -1,10 +1,9 @@
 #include "game/effects/DitherEffect.h"
 
-#include "engine/core/Fields.h"
-
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/rendering/Graphics.h"
 
 namespace game {

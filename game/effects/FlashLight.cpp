@@ -1,8 +1,7 @@
 #include "game/effects/FlashLight.h"
 
-#include "engine/core/Fields.h"
-
 #include "engine/animation/AnimatedFields.h"
+#include "engine/core/Fields.h"
 #include "game/core/CreateMonoGO.h"
 
 namespace game {

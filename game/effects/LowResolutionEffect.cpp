@@ -1,10 +1,9 @@
 #include "game/effects/LowResolutionEffect.h"
 
-#include "engine/core/Fields.h"
-
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/rendering/Graphics.h"
 #include "engine/rendering/RenderTexturePool.h"
 

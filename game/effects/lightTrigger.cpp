@@ -1,7 +1,6 @@
 #include "game/effects/lightTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "game/effects/FlashLight.h"
 

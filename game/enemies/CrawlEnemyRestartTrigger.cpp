@@ -1,7 +1,6 @@
 #include "game/enemies/CrawlEnemyRestartTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "game/enemies/CrawlingMonsterBehavior.h"
 

@@ -1,7 +1,6 @@
 #include "game/enemies/CrawlerIK.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/enemies/MonsterIK.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/enemies/CrawlingMonsterBehavior.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Messages.h"
 #include "engine/math/Math.h"
 

@@ -1,10 +1,9 @@
 #include "game/enemies/MonsterBehavior.h"
 
-#include "engine/core/Fields.h"
-
 #include <functional>
 #include <utility>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"

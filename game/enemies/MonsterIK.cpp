@@ -1,7 +1,6 @@
 #include "game/enemies/MonsterIK.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerMovement.h"
 

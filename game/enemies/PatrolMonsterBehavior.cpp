@@ -1,9 +1,8 @@
 #include "game/enemies/PatrolMonsterBehavior.h"
 
-#include "engine/core/Fields.h"
-
 #include <charconv>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"

@@ -1,7 +1,6 @@
 #include "game/enemies/ScreamBehavior.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"

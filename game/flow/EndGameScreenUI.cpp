@@ -1,7 +1,6 @@
 #include "game/flow/EndGameScreenUI.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/flow/ScreenLinks.h"
 #include "game/services/ADSS.h"
 

@@ -1,7 +1,6 @@
 #include "game/flow/EndGameTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/flow/ScreenLinks.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/flow/LevelLoadTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/flow/LevelManager.h"
 
 namespace game {

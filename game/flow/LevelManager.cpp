@@ -1,9 +1,8 @@
 #include "game/flow/LevelManager.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/services/ADSS.h"
 

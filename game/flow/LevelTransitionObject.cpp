@@ -1,7 +1,6 @@
 #include "game/flow/LevelTransitionObject.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/core/SingletonBehaviour.h"
 #include "game/flow/LevelManager.h"
 

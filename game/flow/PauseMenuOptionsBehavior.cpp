@@ -1,9 +1,8 @@
 #include "game/flow/PauseMenuOptionsBehavior.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 

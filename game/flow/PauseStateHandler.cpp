@@ -1,7 +1,6 @@
 #include "game/flow/PauseStateHandler.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/flow/QuitButton.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/services/ADSS.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/flow/VolumeSlider.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/math/Math.h"

@@ -1,7 +1,6 @@
 #include "game/input/JoyStickButton.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 

@@ -1,8 +1,7 @@
 #include "game/input/TouchManager.h"
 
-#include "engine/core/Fields.h"
-
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"

@@ -1,7 +1,6 @@
 #include "game/interaction/FlashLightProfileTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/interaction/Interacter.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/core/CreateMonoGO.h"
 #include "game/core/GameUIManager.h"
 #include "game/interaction/Interactable.h"

@@ -1,9 +1,8 @@
 #include "game/interaction/Item.h"
 
-#include "engine/core/Fields.h"
-
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/tween/Tween.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/interaction/ItemPickup.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/interaction/PlayerItemHandler.h"
 
 namespace game {

@@ -1,10 +1,9 @@
 #include "game/interaction/ItemUI.h"
 
-#include "engine/core/Fields.h"
-
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/ui/UITweens.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/ADSS.h"

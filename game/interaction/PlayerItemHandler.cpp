@@ -1,7 +1,6 @@
 #include "game/interaction/PlayerItemHandler.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/core/GameUIManager.h"
 #include "game/interaction/ItemUI.h"
 

@@ -1,9 +1,8 @@
 #include "game/player/CameraControls.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/SceneObject.h"

@@ -1,7 +1,6 @@
 #include "game/player/CameraShake.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Transform.h"
 #include "game/player/ShakeCore.h"
 

@@ -1,7 +1,6 @@
 #include "game/player/CameraTarget.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"

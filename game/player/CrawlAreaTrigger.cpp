@@ -1,7 +1,6 @@
 #include "game/player/CrawlAreaTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "game/player/PlayerMovement.h"
 

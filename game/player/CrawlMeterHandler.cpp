@@ -1,9 +1,8 @@
 #include "game/player/CrawlMeterHandler.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UITweens.h"

@@ -1,7 +1,6 @@
 #include "game/player/CrawlTutorialTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/core/GameUIManager.h"

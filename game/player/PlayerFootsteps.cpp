@@ -1,9 +1,8 @@
 #include "game/player/PlayerFootsteps.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "game/input/Joystick.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/player/PlayerHeartHandler.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"

@@ -1,7 +1,6 @@
 #include "game/player/PlayerLifeHandler.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "game/flow/LevelManager.h"

@@ -1,7 +1,6 @@
 #include "game/player/PosititonalSoundPoolSystem.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/core/SingletonBehaviour.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerMovement.h"

@@ -1,7 +1,8 @@
 #include "game/player/SetAmbienceTrigger.h"
 
-#include "engine/core/Fields.h"
+#include "engine/audio/AudioClip.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "game/player/AmbientSoundHandler.h"
 

@@ -1,10 +1,9 @@
 #include "game/player/SlideSoundHandler.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"

@@ -1,7 +1,6 @@
 #include "game/player/SlideStopper.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Time.h"
 
 namespace game {

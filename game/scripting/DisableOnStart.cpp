@@ -1,7 +1,6 @@
 #include "game/scripting/DisableOnStart.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 

@@ -1,10 +1,9 @@
 #include "game/scripting/FunLevelEffect.h"
 
-#include "engine/core/Fields.h"
-
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace game {

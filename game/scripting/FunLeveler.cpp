@@ -1,7 +1,6 @@
 #include "game/scripting/FunLeveler.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 

@@ -1,7 +1,6 @@
 #include "game/scripting/IterationTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 
 namespace game {

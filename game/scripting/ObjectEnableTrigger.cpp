@@ -1,7 +1,6 @@
 #include "game/scripting/ObjectEnableTrigger.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 
 namespace game {

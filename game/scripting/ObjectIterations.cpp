@@ -1,7 +1,6 @@
 #include "game/scripting/ObjectIterations.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -37,6 +36,8 @@ void ObjectIterations::CheckReplace() {
 }
 
 ObjectIterations::~ObjectIterations() = default;
+
+ENGINE_FIELDS(ObjectIterations::Profile) { f.Field("iteration", &T::iteration).Field("gObject", &T::gObject); }
 
 ENGINE_FIELDS(ObjectIterations) {
     f.Field("allIterations", &T::allIterations);

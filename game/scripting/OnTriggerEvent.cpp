@@ -1,7 +1,6 @@
 #include "game/scripting/OnTriggerEvent.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/SceneObject.h"
 
 namespace game {

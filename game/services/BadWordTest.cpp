@@ -1,9 +1,8 @@
 #include "game/services/BadWordTest.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "game/services/Quorl_KuoZhan.h"
 
 namespace game {

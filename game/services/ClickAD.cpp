@@ -1,9 +1,8 @@
 #include "game/services/ClickAD.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 
 namespace game {

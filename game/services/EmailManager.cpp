@@ -1,7 +1,6 @@
 #include "game/services/EmailManager.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/host/Host.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Outline.h"

@@ -1,7 +1,6 @@
 #include "game/services/OV_ClickAD.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/host/Host.h"
 
 namespace game {

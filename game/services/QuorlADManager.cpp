@@ -1,7 +1,6 @@
 #include "game/services/QuorlADManager.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/host/Host.h"
 #include "game/services/QuorlRewardManager.h"
 #include "game/services/ShowADManager.h"

@@ -1,7 +1,6 @@
 #include "game/services/QuorlRewardManager.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/services/QuorlADManager.h"
 #include "game/services/Quorl_KuoZhan.h"
 

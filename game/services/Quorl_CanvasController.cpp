@@ -1,7 +1,6 @@
 #include "game/services/Quorl_CanvasController.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/ui/Canvas.h"
 #include "game/services/QuorlADManager.h"
 

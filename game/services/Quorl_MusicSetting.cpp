@@ -1,9 +1,8 @@
 #include "game/services/Quorl_MusicSetting.h"
 
-#include "engine/core/Fields.h"
-
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "game/services/Quorl_BgmManager.h"
 
 namespace game {

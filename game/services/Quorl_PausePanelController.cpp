@@ -1,7 +1,6 @@
 #include "game/services/Quorl_PausePanelController.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/services/Quorl_PausePanelManager.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/host/Host.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"

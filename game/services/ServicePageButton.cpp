@@ -1,7 +1,6 @@
 #include "game/services/ServicePageButton.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/host/Host.h"
 #include "engine/ui/Text.h"
 

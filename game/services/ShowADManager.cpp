@@ -1,7 +1,6 @@
 #include "game/services/ShowADManager.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Find.h"
 #include "game/services/QuorlADManager.h"
 #include "game/services/Quorl_KuoZhan.h"
@@ -179,7 +178,6 @@ void ShowADManager::RefreshBtnList() {
 }
 
 ENGINE_FIELDS(ShowADManager) {
-    f.Field("_thisScene", &T::_thisScene);
     f.Field("_allButton", &T::_allButton);
     f.Field("_allToggle", &T::_allToggle);
 }

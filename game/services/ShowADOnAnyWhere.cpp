@@ -1,7 +1,6 @@
 #include "game/services/ShowADOnAnyWhere.h"
 
 #include "engine/core/Fields.h"
-
 #include "engine/core/Find.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"

@@ -1,7 +1,6 @@
 #include "game/services/ShowADOnFinish.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/services/QuorlADManager.h"
 
 namespace game {

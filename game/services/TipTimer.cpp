@@ -1,7 +1,6 @@
 #include "game/services/TipTimer.h"
 
 #include "engine/core/Fields.h"
-
 #include "game/services/Quorl_CanvasController.h"
 
 namespace game {

@@ -108,7 +108,7 @@ ENGINE_MESSAGES(FileProbe) { m.Op("Poke", &FileProbe::Poke).Op("PokeBy", &FilePr
 const char* kEveryField = R"({ "format": 1, "objects": [
   { "id": 1, "name": "A", "tag": "Player", "layer": 3,
     "transform": { "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2] },
-    "components": [ { "type": "FileProbe", "speed": 2.5, "count": 7, "flag": true, "label": "hello",
+    "components": [ { "$type": "FileProbe", "speed": 2.5, "count": 7, "flag": true, "label": "hello",
       "offset": [1, 0, -1], "tint": [1, 0, 0], "curve": [[0, 0], [1, 2, 0.5, 0.5]], "mood": "Angry",
       "steps": [0.5, 1.5], "names": ["x", "y"], "maybe": 4, "tuning": { "speed": 3, "count": 2 },
       "other": "&2", "pivot": "&2/Pivot", "peer": "&B:FileProbe", "peers": ["&2", "&1"],
@@ -116,7 +116,7 @@ const char* kEveryField = R"({ "format": 1, "objects": [
       "onPoke": [ { "target": "&2", "op": "Poke" }, { "target": "&2:FileProbe", "op": "PokeBy", "arg": 1.5 } ],
       "poked": [ { "target": "&2", "op": "PokeBy" } ] } ] },
   { "id": 2, "name": "B", "active": true,
-    "components": [ { "type": "FileProbe", "peer": "&1" } ],
+    "components": [ { "$type": "FileProbe", "peer": "&1" } ],
     "children": [ { "name": "Pivot" } ] } ] })";
 
 class SceneFileTest : public testing_support::EngineTest {
@@ -132,7 +132,7 @@ protected:
     }
     void SetUp() override {
         EngineTest::SetUp();
-        Write("assets/fear.json", R"({ "format": 1, "asset": { "type": "FileAsset", "defaultValue": 0.25 } })");
+        Write("assets/fear.json", R"({ "format": 1, "asset": { "$type": "FileAsset", "defaultValue": 0.25 } })");
     }
     /// Builds text as a scene of its own through the scene manager's asynchronous path.
     std::vector<SceneFileProblem> Load(const std::string& text) {
@@ -200,7 +200,7 @@ TEST_F(SceneFileTest, EveryFieldTypeIsSetBeforeAwake) {
 
 TEST_F(SceneFileTest, FilesAndBuildersShareOneBuildListAndTheSameFrames) {
     Write("scenes/Room.json", R"({ "format": 1, "objects": [ { "name": "FromFile",
-        "components": [ { "type": "FileProbe", "speed": 4 } ] } ] })");
+        "components": [ { "$type": "FileProbe", "speed": 4 } ] } ] })");
     SceneManager::AddToBuild("Code", [](Scene) {
         SceneObject::Create("FromCode").AddComponent<FileProbe>()->speed = 3;
     });
@@ -228,33 +228,33 @@ TEST_F(SceneFileTest, BadInputIsReportedWithItsPlaceAndTheRestLoads) {
         std::string objects;  // the "objects" list
         const char* problem;
     };
-    const std::string good = R"({ "name": "Good", "components": [ { "type": "FileProbe", "speed": 3 } ] })";
+    const std::string good = R"({ "name": "Good", "components": [ { "$type": "FileProbe", "speed": 3 } ] })";
     const std::vector<Case> cases = {
-        {"unknown component type", R"({ "name": "Bad", "components": [ { "type": "Nope" } ] })",
+        {"unknown component type", R"({ "name": "Bad", "components": [ { "$type": "Nope" } ] })",
          "Bad: unknown component type \"Nope\"; the object is not built"},
-        {"abstract component type", R"({ "name": "Bad", "components": [ { "type": "Behaviour" } ] })",
+        {"abstract component type", R"({ "name": "Bad", "components": [ { "$type": "Behaviour" } ] })",
          "Bad: component type \"Behaviour\" cannot be added (it is abstract); the object is not built"},
-        {"unknown field", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "sped": 3 } ] })",
+        {"unknown field", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "sped": 3 } ] })",
          "Odd: FileProbe: unknown field \"sped\""},
-        {"wrong type", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "speed": "fast" } ] })",
+        {"wrong type", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "speed": "fast" } ] })",
          "Odd: FileProbe.speed: expected a number, found a string \"fast\""},
-        {"out of range", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "speed": 11 } ] })",
+        {"out of range", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "speed": 11 } ] })",
          "Odd: FileProbe.speed: 11 is out of range [0, 10] (m/s)"},
-        {"list element out of range", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "steps": [1, -1] } ] })",
+        {"list element out of range", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "steps": [1, -1] } ] })",
          "Odd: FileProbe.steps[1]: -1 is out of range [0, inf]"},
-        {"bad enum", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "mood": "Happy" } ] })",
+        {"bad enum", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "mood": "Happy" } ] })",
          "Odd: FileProbe.mood: expected one of Calm, Angry, Asleep"},
-        {"missing object", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "other": "&9" } ] })",
+        {"missing object", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "other": "&9" } ] })",
          "Odd: FileProbe.other: \"&9\" names no object of this file (no id 9)"},
-        {"missing child", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "pivot": "&Good/Nope" } ] })",
+        {"missing child", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "pivot": "&Good/Nope" } ] })",
          "\"&Good/Nope\" names no child \"Nope\""},
-        {"missing asset", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "shared": "assets/none" } ] })",
+        {"missing asset", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "shared": "assets/none" } ] })",
          "Odd: FileProbe.shared: asset \"assets/none\" not found"},
-        {"asset outside the content folder", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "shared": "../x" } ] })",
+        {"asset outside the content folder", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "shared": "../x" } ] })",
          "is refused: it would leave the content folder"},
-        {"unknown operation", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "Fly" } ] } ] })",
+        {"unknown operation", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "Fly" } ] } ] })",
          "Odd: FileProbe.onPoke[0]: \"&Good\" has no component with an operation \"Fly\""},
-        {"missing argument", R"({ "name": "Odd", "components": [ { "type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "PokeBy" } ] } ] })",
+        {"missing argument", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "PokeBy" } ] } ] })",
          "takes a float argument; the entry has no \"arg\""},
         {"duplicate id", R"({ "id": 1, "name": "One" }, { "id": 1, "name": "Two" })", "Two: id 1 is used twice"},
         {"prefab not found", R"({ "name": "Inst", "prefab": "prefabs/none" })", "Inst: the object is not built"},
@@ -300,8 +300,8 @@ TEST_F(SceneFileTest, FileLevelFaultsLoadNothingAndSayWhere) {
 
 TEST_F(SceneFileTest, PrefabsInstantiateWithOverridesAndRefuseToIncludeThemselves) {
     Write("prefabs/Lamp.json", R"({ "format": 1, "prefab": { "name": "Lamp",
-        "components": [ { "type": "FileProbe", "speed": 2, "pivot": "&Lamp/Bulb" } ],
-        "children": [ { "name": "Bulb", "components": [ { "type": "FileProbe", "label": "bulb" } ] } ] } })");
+        "components": [ { "$type": "FileProbe", "speed": 2, "pivot": "&Lamp/Bulb" } ],
+        "children": [ { "name": "Bulb", "components": [ { "$type": "FileProbe", "label": "bulb" } ] } ] } })");
     Write("prefabs/Loop.json", R"({ "format": 1, "prefab": { "name": "Loop", "children": [ { "prefab": "prefabs/Loop2" } ] } })");
     Write("prefabs/Loop2.json", R"({ "format": 1, "prefab": { "name": "Loop2", "children": [ { "prefab": "prefabs/Loop" } ] } })");
     auto problems = Load(R"({ "format": 1, "objects": [
@@ -338,7 +338,7 @@ TEST_F(SceneFileTest, PrefabsInstantiateWithOverridesAndRefuseToIncludeThemselve
 }
 
 TEST_F(SceneFileTest, AssetsAreSharedAcrossScenesAndKeepTheirValues) {
-    const char* scene = R"({ "format": 1, "objects": [ { "name": "User", "components": [ { "type": "FileProbe", "shared": "assets/fear" } ] } ] })";
+    const char* scene = R"({ "format": 1, "objects": [ { "name": "User", "components": [ { "$type": "FileProbe", "shared": "assets/fear" } ] } ] })";
     Load(scene);
     auto first = FindSceneObject("User")->GetComponent<FileProbe>()->shared;
     ASSERT_TRUE(first);
@@ -351,8 +351,8 @@ TEST_F(SceneFileTest, AssetsAreSharedAcrossScenesAndKeepTheirValues) {
 }
 
 TEST_F(SceneFileTest, AssetFilesReportTheirOwnProblems) {
-    Write("assets/bad.json", R"({ "format": 1, "asset": { "type": "FileAsset", "value": "x", "next": "assets/fear" } })");
-    Write("assets/stranger.json", R"({ "format": 1, "asset": { "type": "Nope" } })");
+    Write("assets/bad.json", R"({ "format": 1, "asset": { "$type": "FileAsset", "value": "x", "next": "assets/fear" } })");
+    Write("assets/stranger.json", R"({ "format": 1, "asset": { "$type": "Nope" } })");
     std::vector<SceneFileProblem> problems;
     auto bad = std::dynamic_pointer_cast<FileAsset>(SceneFile::LoadAsset("assets/bad", &problems));
     ASSERT_TRUE(bad);
@@ -439,13 +439,13 @@ TEST_F(SceneFileTest, SavingSaysWhatAFileCannotHold) {
 }
 
 TEST_F(SceneFileTest, CheckReportsWithoutWakingAnything) {
-    std::string text = R"({ "format": 1, "objects": [ { "name": "A", "components": [ { "type": "FileProbe", "speed": -1 } ] } ] })";
+    std::string text = R"({ "format": 1, "objects": [ { "name": "A", "components": [ { "$type": "FileProbe", "speed": -1 } ] } ] })";
     auto problems = SceneFile::Check(text, "scenes/x.json");
     ASSERT_EQ(problems.size(), 1u) << All(problems);
     EXPECT_EQ(problems[0].Text(), "scenes/x.json: A: FileProbe.speed: -1 is out of range [0, 10] (m/s)");
     Tick();
     EXPECT_EQ(FindObjectOfType<FileProbe>(true), nullptr);
-    EXPECT_TRUE(SceneFile::Check(R"({ "format": 1, "asset": { "type": "FileAsset", "value": 1 } })", "assets/a.json").empty());
+    EXPECT_TRUE(SceneFile::Check(R"({ "format": 1, "asset": { "$type": "FileAsset", "value": 1 } })", "assets/a.json").empty());
 }
 
 }  // namespace
