@@ -243,6 +243,9 @@ std::string UsageText() {
     std::string text =
         "usage: crawlspace [options]\n"
         "       crawlspace play [options]   (the desktop player: crawlspace play --help)\n"
+        "       crawlspace check PATH...    validate scene, prefab and asset files: every problem with\n"
+        "                                   its place; exit 1 if there is one\n"
+        "       crawlspace save-scenes DIR  write the scenes built in C++ as files into DIR\n"
         "\n"
         "Plays the game headless on its built-in content with its built-in input track\n"
         "(stick drags, look-pad drags, slider drags and button presses as real touches,\n"

@@ -3,14 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Player.h"
 #include "content/Demo.h"
+#include "content/SceneFiles.h"
 
 namespace {
 
@@ -51,10 +54,30 @@ private:
     int error_ = 0;
 };
 
+/// The file tools: `check PATH...` and `save-scenes DIR`; -1 when the arguments are neither.
+int FileTool(int argc, char** argv) {
+    std::string_view tool = argc >= 2 ? argv[1] : "";
+    if (tool == "check") {
+        if (argc < 3) return std::fprintf(stderr, "crawlspace: check needs one or more files\n"), 2;
+        int problems = content::CheckFiles(std::vector<std::string>(argv + 2, argv + argc), std::cout);
+        if (problems) std::fprintf(stderr, "%d problem%s\n", problems, problems == 1 ? "" : "s");
+        return problems ? 1 : 0;
+    }
+    if (tool == "save-scenes") {
+        if (argc != 3) return std::fprintf(stderr, "crawlspace: save-scenes needs one folder\n"), 2;
+        std::vector<engine::SceneFileProblem> problems;
+        bool ok = content::SaveScenesTo(argv[2], problems);
+        for (auto& p : problems) std::cerr << p.Text() << '\n';
+        return ok && problems.empty() ? 0 : 1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "play") return app::PlayMain(argc - 1, argv + 1);
+    if (int code = FileTool(argc, argv); code >= 0) return code;
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::fprintf(stderr, "crawlspace: %s (try --help)\n", parsed.error.c_str());

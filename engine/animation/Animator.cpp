@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationService.h"
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
@@ -660,6 +661,13 @@ void Animator::LookAtWith(Transform& bone, float fraction, float maxDegrees) {
     const std::size_t r = RememberBone(bone);
     bone.rotation(partial * bone.rotation());
     restores_[r].applied = bone.localRotation();
+}
+
+ENGINE_FIELDS(Animator) {
+    f.Field("updateMode", &T::updateMode).Names({"Normal", "UnscaledTime"});
+    f.Field("keepAnimatorStateOnDisable", &T::keepAnimatorStateOnDisable);
+    f.Property("speed", &T::speed, &T::speed).Min(0);
+    f.Property("runtimeAnimatorController", &T::runtimeAnimatorController, &T::runtimeAnimatorController);
 }
 
 }  // namespace engine

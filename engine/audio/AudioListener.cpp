@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioService.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Static.h"
 
@@ -24,5 +25,7 @@ void AudioListener::volume(float value) {
 void AudioListener::Awake() {
     if (Runtime* rt = Runtime::Current()) rt->GetService<AudioService>().Register(*this);
 }
+
+ENGINE_FIELDS(AudioListener) {}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Runtime.h"
@@ -158,6 +159,22 @@ void AudioSource::Advance(float dt, bool listenerPaused, std::vector<AudioVoice>
         shot.time += advance;
     }
     std::erase_if(oneShots_, [&](const OneShot& s) { return ended(s.time, s.clip->length(), advance); });
+}
+
+ENGINE_FIELDS(AudioSource) {
+    f.Property("clip", &T::clip, &T::clip);
+    f.Property("volume", &T::volume, &T::volume).Range(0, 1);
+    f.Property("pitch", &T::pitch, &T::pitch).Range(-3, 3);
+    f.Property("spatialBlend", &T::spatialBlend, &T::spatialBlend).Range(0, 1);
+    f.Property("panStereo", &T::panStereo, &T::panStereo).Range(-1, 1);
+    f.Property("loop", &T::loop, &T::loop);
+    f.Property("playOnAwake", &T::playOnAwake, &T::playOnAwake);
+    f.Property("mute", &T::mute, &T::mute);
+    f.Property("minDistance", &T::minDistance, &T::minDistance).Unit("units").Min(0);
+    f.Property("maxDistance", &T::maxDistance, &T::maxDistance).Unit("units");
+    f.Property("rolloffMode", &T::rolloffMode, &T::rolloffMode).Names({"Logarithmic", "Linear"});
+    f.Property("ignoreListenerPause", &T::ignoreListenerPause, &T::ignoreListenerPause);
+    f.Property("outputAudioMixerGroup", &T::outputAudioMixerGroup, &T::outputAudioMixerGroup);
 }
 
 }  // namespace engine

@@ -27,7 +27,6 @@ public:
     /// Runs every entry in order; an exception in one is logged and the rest still run.
     void Invoke() const;
 
-private:
     struct Entry {
         Ref<Object> target;
         bool hasTarget = false;
@@ -36,6 +35,10 @@ private:
         MessageArg arg;
         std::string label;
     };
+    /// The entries, for the scene writer: those with a call (C++ content) cannot be saved.
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
     std::vector<Entry> entries_;
 };
 

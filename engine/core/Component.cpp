@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentCensus.h"
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/RoutineScheduler.h"
@@ -83,5 +84,7 @@ bool Behaviour::IsInvoking(std::string_view operation) const {
     Runtime* rt = Runtime::Current();
     return rt && rt->routines().IsInvoking(*this, operation);
 }
+
+ENGINE_FIELDS(Behaviour) { f.Property("enabled", &T::enabled, &T::enabled); }
 
 }  // namespace engine

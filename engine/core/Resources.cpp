@@ -71,6 +71,27 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view name) const 
     return text.str();
 }
 
+std::optional<std::string> ResourceStore::ReadFile(std::string_view name, std::size_t maxBytes) const {
+    auto path = FilePath(name, {""}, false);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (maxBytes >= SIZE_MAX - 1) {
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    std::string text(maxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+std::string ResourceStore::NameOf(const SharedAsset* asset) const {
+    for (auto& [name, a] : assets_)
+        if (a.get() == asset) return name;
+    return {};
+}
+
 namespace {
 ResourceStore* Store() {
     Runtime* rt = Runtime::Current();

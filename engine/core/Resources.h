@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -24,6 +26,12 @@ public:
     /// file; nullopt with a logged error when the name is refused (or, if logMissing, when none exists).
     std::optional<std::string> FilePath(std::string_view name, std::initializer_list<std::string_view> suffixes,
                                         bool logMissing = true) const;
+    /// The text of exactly "<name>" under the content folder; nullopt without a report when
+    /// there is none (a refused name is reported). At most maxBytes + 1 bytes are read, so a
+    /// caller with a limit sees that a file is over it without reading all of it.
+    std::optional<std::string> ReadFile(std::string_view name, std::size_t maxBytes = SIZE_MAX - 1) const;
+    /// The name an asset is registered under, empty when it is not.
+    std::string NameOf(const SharedAsset* asset) const;
     const std::string& contentDir() const { return contentDir_; }
     void contentDir(std::string dir) { contentDir_ = std::move(dir); }
 

@@ -285,6 +285,12 @@ std::string SceneManager::GetSceneNameByBuildIndex(int index) {
     return s->build[static_cast<std::size_t>(index)].name;
 }
 
+SceneBuilder SceneManager::GetBuilderByBuildIndex(int index) {
+    auto* s = State();
+    if (!s || index < 0 || index >= static_cast<int>(s->build.size())) return {};
+    return s->build[static_cast<std::size_t>(index)].builder;
+}
+
 bool SceneManager::IsRegistered(std::string_view name) {
     auto* s = State();
     return s && s->FindRegistration(name) >= 0;

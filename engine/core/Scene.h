@@ -93,6 +93,8 @@ public:
     /// Name of the scene registered at a build index, empty if none.
     static std::string GetSceneNameByBuildIndex(int index);
     static bool IsRegistered(std::string_view name);
+    /// The builder registered at a build index (tools that save scenes run it); empty if none.
+    static SceneBuilder GetBuilderByBuildIndex(int index);
 
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);

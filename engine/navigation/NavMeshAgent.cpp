@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshAgent.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -109,6 +110,18 @@ bool NavMeshAgent::isOnNavMesh() const {
 NavMeshPath NavMeshAgent::path() const {
     NavigationService* s = Service();
     return s ? s->AgentPath(*this) : NavMeshPath{};
+}
+
+ENGINE_FIELDS(NavMeshAgent) {
+    f.Field("updatePosition", &T::updatePosition);
+    f.Field("updateRotation", &T::updateRotation);
+    f.Property("speed", &T::speed, &T::speed).Unit("m/s").Min(0);
+    f.Property("acceleration", &T::acceleration, &T::acceleration).Unit("m/s2").Min(0);
+    f.Property("angularSpeed", &T::angularSpeed, &T::angularSpeed).Unit("degrees/s").Min(0);
+    f.Property("stoppingDistance", &T::stoppingDistance, &T::stoppingDistance).Unit("m").Min(0);
+    f.Property("radius", &T::radius, &T::radius).Unit("m").Min(0);
+    f.Property("height", &T::height, &T::height).Unit("m").Min(0);
+    f.Property("obstacleAvoidanceType", &T::obstacleAvoidanceType, &T::obstacleAvoidanceType).Names({"None", "Low", "Medium", "High"});
 }
 
 }  // namespace engine

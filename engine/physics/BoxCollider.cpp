@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ShapeGeometry.h"
 
@@ -34,5 +35,10 @@ void BoxCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vect
 }
 
 bool BoxCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+ENGINE_FIELDS(BoxCollider) {
+    f.Property("center", &T::center, &T::center);
+    f.Property("size", &T::size, &T::size).Unit("units").Min(0);
+}
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ShapeGeometry.h"
@@ -56,5 +57,12 @@ void CapsuleCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::
 }
 
 bool CapsuleCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+ENGINE_FIELDS(CapsuleCollider) {
+    f.Property("center", &T::center, &T::center);
+    f.Property("radius", &T::radius, &T::radius).Unit("units").Min(0);
+    f.Property("height", &T::height, &T::height).Unit("units").Min(0);
+    f.Property("direction", &T::direction, &T::direction).Range(0, 2);
+}
 
 }  // namespace engine

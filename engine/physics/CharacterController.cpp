@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -235,6 +236,16 @@ bool CharacterController::SimpleMove(const Vector3& speed) {
     fallSpeed_ = grounded_ ? 0.0f : fallSpeed_ + Physics::gravity().y * dt;
     Move(Vector3(speed.x * dt, (fallSpeed_ + Physics::gravity().y * dt) * dt, speed.z * dt));
     return grounded_;
+}
+
+ENGINE_FIELDS(CharacterController) {
+    f.Field("skinWidth", &T::skinWidth);
+    f.Field("stepOffset", &T::stepOffset);
+    f.Field("slopeLimit", &T::slopeLimit);
+    f.Field("minMoveDistance", &T::minMoveDistance);
+    f.Property("height", &T::height, &T::height).Unit("units").Min(0);
+    f.Property("radius", &T::radius, &T::radius).Unit("units").Min(0);
+    f.Property("center", &T::center, &T::center).Unit("units");
 }
 
 }  // namespace engine

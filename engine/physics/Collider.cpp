@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -41,6 +42,10 @@ bool Collider::inWorld() const { return bodyId_ != 0 && PhysicsWorld::Active(); 
 void Collider::ShapeChanged() {
     if (bodyId_ == 0) return;
     if (PhysicsWorld* w = PhysicsWorld::Active()) w->Rebuild(*this);
+}
+
+ENGINE_FIELDS(Collider) {
+    f.Property("isTrigger", &T::isTrigger, &T::isTrigger);
 }
 
 }  // namespace engine

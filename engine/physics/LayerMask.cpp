@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Static.h"
 
@@ -46,5 +47,7 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     }
     g_layers->names[static_cast<std::size_t>(layer)] = std::move(name);
 }
+
+ENGINE_FIELDS(LayerMask) { f.Field("value", &T::value); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -46,5 +47,7 @@ void MeshCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vec
 }
 
 bool MeshCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+ENGINE_FIELDS(MeshCollider) {}
 
 }  // namespace engine

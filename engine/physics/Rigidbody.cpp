@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -90,6 +91,14 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Active()) w->RefreshRigidbody(gameObject());
+}
+
+ENGINE_FIELDS(Rigidbody) {
+    f.Property("mass", &T::mass, &T::mass).Min(0);
+    f.Property("drag", &T::drag, &T::drag).Unit("1/s").Range(0, 1);
+    f.Property("angularDrag", &T::angularDrag, &T::angularDrag).Unit("1/s").Range(0, 1);
+    f.Property("useGravity", &T::useGravity, &T::useGravity);
+    f.Property("isKinematic", &T::isKinematic, &T::isKinematic);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/ShapeGeometry.h"
 
@@ -36,5 +37,10 @@ void SphereCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::v
 }
 
 bool SphereCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+
+ENGINE_FIELDS(SphereCollider) {
+    f.Property("center", &T::center, &T::center);
+    f.Property("radius", &T::radius, &T::radius).Unit("units").Min(0);
+}
 
 }  // namespace engine

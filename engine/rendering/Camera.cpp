@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
@@ -127,6 +128,16 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 
 Matrix4x4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_ZO(fieldOfView_ * Mathf::Deg2Rad, aspect(), nearClipPlane_, farClipPlane_);
+}
+
+ENGINE_FIELDS(Camera) {
+    f.Property("fieldOfView", &T::fieldOfView, &T::fieldOfView).Unit("degrees").Range(1, 179);
+    f.Property("nearClipPlane", &T::nearClipPlane, &T::nearClipPlane).Unit("units").Min(0);
+    f.Property("farClipPlane", &T::farClipPlane, &T::farClipPlane).Unit("units");
+    f.Property("depth", &T::depth, &T::depth);
+    f.Property("backgroundColor", &T::backgroundColor, &T::backgroundColor);
+    f.Property("clearFlags", &T::clearFlags, &T::clearFlags).Names({"Skybox", "SolidColor", "Depth", "Nothing"});
+    f.Property("cullingMask", &T::cullingMask, &T::cullingMask);
 }
 
 }  // namespace engine

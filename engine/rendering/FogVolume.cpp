@@ -1,5 +1,6 @@
 #include "engine/rendering/FogVolume.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/math/Math.h"
 
@@ -20,6 +21,12 @@ const FogOverride* FogVolume::ActiveFog() {
         }
     }
     return best;
+}
+
+ENGINE_FIELDS(FogVolume) {
+    f.Field("profile", &T::profile);
+    f.Field("priority", &T::priority);
+    f.Field("weight", &T::weight).Range(0, 1);
 }
 
 }  // namespace engine

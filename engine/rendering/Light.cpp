@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -31,6 +32,15 @@ float Light::Attenuation(const Vector3& worldPoint) const {
         a *= 1.0f - InverseLerp(half * 0.8f, half, angle);  // soft rim over the outer fifth
     }
     return a;
+}
+
+ENGINE_FIELDS(Light) {
+    f.Property("type", &T::type, &T::type).Names({"Spot", "Directional", "Point"});
+    f.Property("intensity", &T::intensity, &T::intensity).Min(0);
+    f.Property("range", &T::range, &T::range).Unit("units").Min(0);
+    f.Property("color", &T::color, &T::color);
+    f.Property("spotAngle", &T::spotAngle, &T::spotAngle).Unit("degrees").Range(1, 179);
+    f.Property("shadows", &T::shadows, &T::shadows).Names({"None", "Hard", "Soft"});
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/rendering/MeshFilter.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -30,5 +31,7 @@ void MeshFilter::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vecto
         indices.push_back(base + (mirrored ? t[i + 1] : t[i + 2]));
     }
 }
+
+ENGINE_FIELDS(MeshFilter) {}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/rendering/MeshRenderer.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/rendering/MeshFilter.h"
@@ -61,6 +62,11 @@ bool MeshRenderer::isVisible() const {
     if (!isActiveAndEnabled()) return false;
     auto* filter = GetComponent<MeshFilter>();
     return filter && filter->sharedMesh() && !filter->sharedMesh()->triangles().empty();
+}
+
+ENGINE_FIELDS(MeshRenderer) {
+    f.Property("sharedMaterials", &T::sharedMaterials, &T::sharedMaterials);
+    f.Property("sharedMaterial", &T::sharedMaterial, &T::sharedMaterial);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -113,6 +114,29 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+ENGINE_FIELDS(ParticleBurst) {
+    f.Field("time", &T::time).Unit("s").Min(0)
+     .Field("count", &T::count).Min(0)
+     .Field("cycles", &T::cycles).Min(0)
+     .Field("repeatInterval", &T::repeatInterval).Unit("s").Min(0.0001);
+}
+
+ENGINE_FIELDS(ParticleSystem) {
+    f.Field("duration", &T::duration).Unit("s").Min(0);
+    f.Field("looping", &T::looping);
+    f.Field("playOnAwake", &T::playOnAwake);
+    f.Field("startLifetime", &T::startLifetime).Unit("s").Min(0);
+    f.Field("startSpeed", &T::startSpeed).Unit("units/s").Min(0);
+    f.Field("startSize", &T::startSize).Unit("units").Min(0);
+    f.Field("startColor", &T::startColor);
+    f.Field("gravityModifier", &T::gravityModifier).Unit("units/s");
+    f.Field("maxParticles", &T::maxParticles).Min(0);
+    f.Field("coneAngle", &T::coneAngle).Unit("degrees").Range(0, 90);
+    f.Field("randomSeed", &T::randomSeed);
+    f.Field("rateOverTime", &T::rateOverTime).Unit("1/s").Min(0);
+    f.Field("bursts", &T::bursts);
 }
 
 }  // namespace engine

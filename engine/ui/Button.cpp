@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -12,6 +13,10 @@ void Button::Press() {
 void Button::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button != InputButton::Left) return;
     Press();
+}
+
+ENGINE_FIELDS(Button) {
+    f.Field("onClick", &T::onClick);
 }
 
 }  // namespace engine

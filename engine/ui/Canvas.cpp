@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
@@ -62,6 +63,13 @@ void Canvas::OnDisable() {
     // Find, not create: this also runs while the runtime tears the scenes down.
     if (Runtime* rt = Runtime::Current())
         if (auto* es = rt->FindService<EventSystem>()) es->UnregisterCanvas(*this);
+}
+
+ENGINE_FIELDS(Canvas) {
+    f.Property("sortingOrder", &T::sortingOrder, &T::sortingOrder).Range(-32768, 32767);
+    f.Property("overrideSorting", &T::overrideSorting, &T::overrideSorting);
+    f.Property("renderMode", &T::renderMode, &T::renderMode).Names({"ScreenSpaceOverlay"});
+    f.Property("scaleFactor", &T::scaleFactor, &T::scaleFactor).Unit("px").Min(0);
 }
 
 }  // namespace engine

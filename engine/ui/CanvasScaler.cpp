@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -41,6 +42,14 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen) const {
             return std::exp2(logScale);
         }
     }
+}
+
+ENGINE_FIELDS(CanvasScaler) {
+    f.Property("uiScaleMode", &T::uiScaleMode, &T::uiScaleMode).Names({"ConstantPixelSize", "ScaleWithScreenSize"});
+    f.Property("scaleFactor", &T::scaleFactor, &T::scaleFactor).Unit("px").Min(0);
+    f.Property("referenceResolution", &T::referenceResolution, &T::referenceResolution).Unit("px").Min(0);
+    f.Property("screenMatchMode", &T::screenMatchMode, &T::screenMatchMode).Names({"MatchWidthOrHeight", "Expand", "Shrink"});
+    f.Property("matchWidthOrHeight", &T::matchWidthOrHeight, &T::matchWidthOrHeight).Range(0, 1);
 }
 
 }  // namespace engine

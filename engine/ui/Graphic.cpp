@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -19,5 +20,10 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
 }
 
 void Graphic::Awake() { rectTransform(); }
+
+ENGINE_FIELDS(Graphic) {
+    f.Property("color", &T::color, &T::color).Range(0, 1);
+    f.Property("raycastTarget", &T::raycastTarget, &T::raycastTarget);
+}
 
 }  // namespace engine

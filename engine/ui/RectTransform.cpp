@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -244,6 +245,14 @@ bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {
     Rect r = rect();  // syncs
     Vector2 local;
     return ToLocal(screenPoint, local) && r.Contains(local);
+}
+
+ENGINE_FIELDS(RectTransform) {
+    f.Property("anchorMin", &T::anchorMin, &T::anchorMin).Range(0, 1);
+    f.Property("anchorMax", &T::anchorMax, &T::anchorMax).Range(0, 1);
+    f.Property("pivot", &T::pivot, &T::pivot);
+    f.Property("anchoredPosition", &T::anchoredPosition, &T::anchoredPosition).Unit("units");
+    f.Property("sizeDelta", &T::sizeDelta, &T::sizeDelta).Unit("units");
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
@@ -56,6 +57,21 @@ void Selectable::Awake() {
 void Selectable::OnDisable() {
     isPointerDown_ = false;
     isPointerInside_ = false;
+}
+
+ENGINE_FIELDS(ColorBlock) {
+    f.Field("normalColor", &T::normalColor)
+     .Field("highlightedColor", &T::highlightedColor)
+     .Field("pressedColor", &T::pressedColor)
+     .Field("selectedColor", &T::selectedColor)
+     .Field("disabledColor", &T::disabledColor)
+     .Field("colorMultiplier", &T::colorMultiplier).Range(1, 5);
+}
+
+ENGINE_FIELDS(Selectable) {
+    f.Property("interactable", &T::interactable, &T::interactable)
+     .Property("targetGraphic", &T::targetGraphic, &T::targetGraphic)
+     .Property("colors", &T::colors, &T::colors);
 }
 
 }  // namespace engine

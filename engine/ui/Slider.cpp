@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/PointerEventData.h"
@@ -123,5 +124,14 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 void Slider::OnEnable() { UpdateVisuals(); }
+
+ENGINE_FIELDS(Slider) {
+    f.Field("onValueChanged", &T::onValueChanged);
+    f.Property("minValue", &T::minValue, &T::minValue);
+    f.Property("maxValue", &T::maxValue, &T::maxValue);
+    f.Property("wholeNumbers", &T::wholeNumbers, &T::wholeNumbers);
+    f.Property("value", &T::value, &T::value);
+    f.Property("direction", &T::direction, &T::direction).Names({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -135,6 +136,17 @@ float Text::preferredHeight() const {
     float width = rt ? rt->rect().width : 0;
     auto lines = WrapLines(width, horizontalOverflow_ == HorizontalWrapMode::Wrap);
     return static_cast<float>(lines.size()) * fontSize_ * lineSpacing_;
+}
+
+ENGINE_FIELDS(Text) {
+    f.Property("text", &T::text, &T::text);
+    f.Property("fontSize", &T::fontSize, &T::fontSize).Unit("units").Min(0);
+    f.Property("fontStyle", &T::fontStyle, &T::fontStyle).Names({"Normal", "Bold", "Italic", "BoldAndItalic"});
+    f.Property("alignment", &T::alignment, &T::alignment).Names({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+    f.Property("horizontalOverflow", &T::horizontalOverflow, &T::horizontalOverflow).Names({"Wrap", "Overflow"});
+    f.Property("verticalOverflow", &T::verticalOverflow, &T::verticalOverflow).Names({"Truncate", "Overflow"});
+    f.Property("lineSpacing", &T::lineSpacing, &T::lineSpacing).Min(0);
+    f.Property("font", &T::font, &T::font);
 }
 
 }  // namespace engine

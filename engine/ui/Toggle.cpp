@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -26,5 +27,10 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
 }
 
 void Toggle::OnEnable() { ShowState(); }
+
+ENGINE_FIELDS(Toggle) {
+    f.Field("onValueChanged", &T::onValueChanged);
+    f.Property("isOn", &T::isOn, &T::isOn);
+}
 
 }  // namespace engine

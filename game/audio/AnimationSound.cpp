@@ -1,7 +1,10 @@
 #include "game/audio/AnimationSound.h"
 
+#include "engine/audio/AudioClip.h"
+
 #include "engine/animation/AnimatedFields.h"
 #include "engine/audio/AudioTweens.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -45,6 +48,19 @@ void AnimationSound::Update() {
         const float volume = s->volume();
         if (volume != reachable) MoveToVolume(targetVolume, reachable < volume ? volumeRollOffDur : volumeRollInDur);
     }
+}
+
+ENGINE_FIELDS(AnimationSound) {
+    f.Field("play", &T::play);
+    f.Field("stop", &T::stop);
+    f.Field("volumeRollOffDur", &T::volumeRollOffDur);
+    f.Field("volumeRollInDur", &T::volumeRollInDur);
+    f.Field("shouldRollIn", &T::shouldRollIn);
+    f.Field("targetVolume", &T::targetVolume);
+    f.Field("clip", &T::clip);
+    f.Field("_lastPlay", &T::_lastPlay);
+    f.Field("_lastStop", &T::_lastStop);
+    f.Field("src", &T::src);
 }
 
 }  // namespace game

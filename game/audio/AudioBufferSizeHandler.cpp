@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSettings.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -13,5 +14,7 @@ void AudioBufferSizeHandler::Start() {
     engine::Log::Info("buffer length + " + std::to_string(bufferLength) +
                       " | number of buffers: " + std::to_string(numBuffers));
 }
+
+ENGINE_FIELDS(AudioBufferSizeHandler) {}
 
 }  // namespace game

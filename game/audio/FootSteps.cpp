@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"
@@ -61,6 +62,19 @@ void FootSteps::PlaySound() {
 void FootSteps::RestartTimer() {
     footStepTimer.SetDuration(engine::Random::Range(minDelay, maxDelay));
     footStepTimer.RestartTimer();
+}
+
+ENGINE_FIELDS(FootSteps) {
+    f.Field("source", &T::source);
+    f.Field("minVolume", &T::minVolume).Range(0, 1);
+    f.Field("maxVolume", &T::maxVolume).Max(1);
+    f.Field("minPitch", &T::minPitch).Range(-3, 3);
+    f.Field("maxPitch", &T::maxPitch).Max(3);
+    f.Field("minDelay", &T::minDelay).Unit("s").Min(0);
+    f.Field("maxDelay", &T::maxDelay).Unit("s");
+    f.Field("currProfile", &T::currProfile);
+    f.Field("profileLayer", &T::profileLayer);
+    f.Field("footStepTimer", &T::footStepTimer);
 }
 
 }  // namespace game

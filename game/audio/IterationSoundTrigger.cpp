@@ -1,5 +1,7 @@
 #include "game/audio/IterationSoundTrigger.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 void IterationSoundTrigger::Activate(engine::Collider& /*other*/) {
@@ -11,6 +13,11 @@ void IterationSoundTrigger::Activate(engine::Collider& /*other*/) {
         c->enabled(false);
     else
         engine::Log::Error("IterationSoundTrigger on '" + name() + "': triggerColl is not set, so it can fire again");
+}
+
+ENGINE_FIELDS(IterationSoundTrigger) {
+    f.Field("source", &T::source);
+    f.Field("triggerColl", &T::triggerColl);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/audio/MusicSoundHandler.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -28,6 +29,13 @@ void MusicSoundHandler::SetVolume(float volume) {
     volumeTween = engine::TweenHandle();
     Volume = volume;
     OnVolumeSet.Invoke();
+}
+
+ENGINE_FIELDS(MusicSoundHandler) {
+    f.Field("musicClip", &T::musicClip);
+    f.Field("Volume", &T::Volume);
+    f.Field("OnMusicSet", &T::OnMusicSet);
+    f.Field("OnVolumeSet", &T::OnVolumeSet);
 }
 
 }  // namespace game

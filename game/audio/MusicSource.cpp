@@ -1,5 +1,7 @@
 #include "game/audio/MusicSource.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 bool MusicSource::Ready() {
@@ -34,6 +36,11 @@ void MusicSource::SwitchClip() {
 void MusicSource::Update() {
     if (!Ready()) return;
     source->volume(handler->Volume);
+}
+
+ENGINE_FIELDS(MusicSource) {
+    f.Field("handler", &T::handler);
+    f.Field("source", &T::source);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/audio/MusicVolumeTrigger.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(MusicVolumeTrigger) { m.Op("SetVolume", &MusicVolumeTrigger::SetVolume); }
@@ -12,6 +14,12 @@ void MusicVolumeTrigger::SetVolume(float volume) {
         return;
     }
     musicHandler->SetVolume(volume, triggerRolloff);
+}
+
+ENGINE_FIELDS(MusicVolumeTrigger) {
+    f.Field("musicHandler", &T::musicHandler);
+    f.Field("triggerVolume", &T::triggerVolume);
+    f.Field("triggerRolloff", &T::triggerRolloff);
 }
 
 }  // namespace game

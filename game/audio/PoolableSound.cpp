@@ -1,6 +1,7 @@
 #include "game/audio/PoolableSound.h"
 
 #include "engine/audio/AudioTweens.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -39,6 +40,11 @@ void PoolableSound::Stop() {
 void PoolableSound::Update() {
     engine::AudioSource* src = source.Get();
     if (!src || !src->isPlaying()) gameObject().SetActive(false);
+}
+
+ENGINE_FIELDS(PoolableSound) {
+    f.Field("sounds", &T::sounds);
+    f.Field("source", &T::source);
 }
 
 }  // namespace game

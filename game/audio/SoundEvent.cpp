@@ -1,5 +1,7 @@
 #include "game/audio/SoundEvent.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 Timer SoundEvent::NewPause() const { return Timer(engine::Random::Range(mintimeBetweenPlay, maxTimeBetweenPlay)); }
@@ -22,6 +24,16 @@ void SoundEvent::Update() {
     }
     // A fresh pause either way, so a broken set-up does not retry every frame.
     playTimer = NewPause();
+}
+
+ENGINE_FIELDS(SoundEvent) {
+    f.Field("sound", &T::sound);
+    f.Field("infin", &T::infin);
+    f.Field("active", &T::active);
+    f.Field("eventDuration", &T::eventDuration);
+    f.Field("mintimeBetweenPlay", &T::mintimeBetweenPlay);
+    f.Field("maxTimeBetweenPlay", &T::maxTimeBetweenPlay);
+    f.Field("playTimer", &T::playTimer);
 }
 
 }  // namespace game

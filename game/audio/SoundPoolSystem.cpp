@@ -1,5 +1,7 @@
 #include "game/audio/SoundPoolSystem.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(SoundPoolSystem) {
@@ -33,6 +35,10 @@ void SoundPoolSystem::StopSound() {
     // Stop never changes the active list; a copy destroyed with its scene is skipped.
     for (const engine::Ref<PoolableSound>& sound : p->activePool)
         if (PoolableSound* s = sound.Get()) s->Stop();
+}
+
+ENGINE_FIELDS(SoundPoolSystem) {
+    f.Field("pooler", &T::pooler);
 }
 
 }  // namespace game

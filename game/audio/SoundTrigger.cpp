@@ -1,5 +1,7 @@
 #include "game/audio/SoundTrigger.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 void SoundTrigger::Start() { triggerColl = GetComponent<engine::BoxCollider>(); }
@@ -15,6 +17,12 @@ void SoundTrigger::OnTriggerEnter(engine::Collider& /*other*/) {
         box->enabled(false);
     else
         engine::Log::Error("SoundTrigger on '" + name() + "': no BoxCollider on its object to disable");
+}
+
+ENGINE_FIELDS(SoundTrigger) {
+    f.Field("source", &T::source);
+    f.Field("shouldDisableTrigger", &T::shouldDisableTrigger);
+    f.Field("triggerColl", &T::triggerColl);
 }
 
 }  // namespace game

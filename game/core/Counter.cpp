@@ -1,6 +1,7 @@
 #include "game/core/Counter.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -10,6 +11,11 @@ void Counter::Iterate() {
         engine::Guarded(nullptr, "Counter.OnIterate", callback);
     }
     ++_iteration;
+}
+
+ENGINE_FIELDS(Counter) {
+    f.Field("DefaultValue", &T::DefaultValue);
+    f.Property("Iteration", &T::Iteration, &T::Iteration);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/core/DontDestroy.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -9,5 +10,7 @@ void DontDestroy::Start() {
     transform().SetParent(nullptr);
     engine::DontDestroyOnLoad(gameObject());
 }
+
+ENGINE_FIELDS(DontDestroy) {}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/core/Iteration.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -10,6 +11,11 @@ bool Iteration::IsIteration() const {
         return false;
     }
     return iteraton == counter->Iteration();
+}
+
+ENGINE_FIELDS(Iteration) {
+    f.Field("counter", &T::counter);
+    f.Field("iteraton", &T::iteraton).Unit("units");
 }
 
 }  // namespace game

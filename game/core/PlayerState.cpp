@@ -1,5 +1,6 @@
 #include "game/core/PlayerState.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Platform.h"
 
 namespace game {
@@ -15,6 +16,10 @@ void PlayerState::SetState(State newState) {
 void PlayerState::ResetState() {
     cameraState_ = State::World;
     LockedPosition_ = false;
+}
+
+ENGINE_FIELDS(PlayerState) {
+    f.Property("LockedPosition", &T::LockedPosition, &T::LockedPosition);
 }
 
 }  // namespace game

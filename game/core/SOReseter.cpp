@@ -1,6 +1,7 @@
 #include "game/core/SOReseter.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -8,6 +9,10 @@ void SOReseter::Awake() {
     SingletonBehaviour<SOReseter>::Awake();
     for (const auto& resetable : resetables)
         if (resetable) engine::Guarded(this, "ResetState", [&] { resetable->ResetState(); });
+}
+
+ENGINE_FIELDS(SOReseter) {
+    f.Field("resetables", &T::resetables);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/core/Timer.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 
 namespace game {
@@ -22,6 +23,12 @@ bool Timer::CheckUpdateTimer() {
     if (TimerEnded()) return true;
     UpdateTimer(engine::Time::deltaTime());
     return false;
+}
+
+// The designer sets the duration and whether it restarts; the rest is run-time state.
+ENGINE_FIELDS(Timer) {
+    f.Property("Duration", &T::Duration, &T::Duration).Unit("s").Min(0);
+    f.Property("ShouldRestart", &T::ShouldRestart, &T::ShouldRestart);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/effects/BlinkText.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(BlinkText) { m.Op("Blink", &BlinkText::Blink); }
@@ -33,5 +35,11 @@ void BlinkText::Blink() {
 }
 
 BlinkText::~BlinkText() = default;
+
+ENGINE_FIELDS(BlinkText) {
+    f.Field("blinkNumber", &T::blinkNumber);
+    f.Field("blinkTime", &T::blinkTime);
+    f.Field("blinkText", &T::blinkText);
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/effects/CameraQuad.h"
 
+#include "engine/core/Fields.h"
 #include "engine/rendering/MeshFilter.h"
 
 namespace game {
@@ -69,6 +70,14 @@ void CameraQuad::LerpAlpha(float l) {
 void CameraQuad::OnDestroy() {
     // Leaves the shared material at full strength for whoever uses it next.
     if (mat) LerpAlpha(1);
+}
+
+ENGINE_FIELDS(CameraQuad) {
+    f.Field("cam", &T::cam);
+    f.Field("mat", &T::mat);
+    f.Field("maxAlpha", &T::maxAlpha);
+    f.Field("dist", &T::dist);
+    f.Property("Draw", &T::Draw, &T::Draw);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/effects/DayNightManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Prefab.h"
 
 namespace game {
@@ -77,6 +78,24 @@ void DayNightManager::SetCustom(const engine::Color& fogColor, float lightingInt
     Aim(fogColor, lightingIntensity);
     if (engine::FogOverride* fog = f()) fog->maxDistance = distance;
     if (engine::Camera* c = cam.Get()) c->farClipPlane(distance + 15);
+}
+
+ENGINE_FIELDS(DayNightManager) {
+    f.Field("volume", &T::volume);
+    f.Field("SunPrefabs", &T::SunPrefabs);
+    f.Field("dayFogColor", &T::dayFogColor);
+    f.Field("dayLightIntensity", &T::dayLightIntensity).Min(0);
+    f.Field("nightFogColor", &T::nightFogColor);
+    f.Field("nightLightIntensity", &T::nightLightIntensity).Min(0);
+    f.Field("startLightIntensity", &T::startLightIntensity).Min(0);
+    f.Field("transitionSpeed", &T::transitionSpeed).Unit("units/s").Min(0);
+    f.Field("activeSuns", &T::activeSuns);
+    f.Field("targetLighting", &T::targetLighting);
+    f.Field("prevLighting", &T::prevLighting);
+    f.Field("targetColor", &T::targetColor);
+    f.Field("prevColor", &T::prevColor);
+    f.Field("cam", &T::cam);
+    f.Property("lightIntensity", &T::lightIntensity, &T::lightIntensity);
 }
 
 }  // namespace game

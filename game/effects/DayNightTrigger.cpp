@@ -1,5 +1,6 @@
 #include "game/effects/DayNightTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "game/effects/DayNightManager.h"
 
@@ -19,6 +20,14 @@ void DayNightTrigger::Activate(engine::Collider& other) {
             else manager->SetCustom(custColor, custLighting);
             break;
     }
+}
+
+ENGINE_FIELDS(DayNightTrigger) {
+    f.Field("toChange", &T::toChange).Names({"Day", "Night", "Custom"});
+    f.Field("custColor", &T::custColor);
+    f.Field("custLighting", &T::custLighting).Min(0);
+    f.Field("setFogDist", &T::setFogDist);
+    f.Field("fogDist", &T::fogDist).Unit("units").Min(0);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/rendering/Graphics.h"
 
 namespace game {
@@ -32,6 +33,13 @@ void DitherEffect::OnRenderImage(engine::RenderTarget& source, engine::RenderTar
     _mat->SetFloat("_Intens", intensity);
     _mat->SetInt("prec", prec);
     engine::Graphics::Blit(source, destination, *_mat);
+}
+
+ENGINE_FIELDS(DitherEffect) {
+    f.Field("cam", &T::cam);
+    f.Field("res", &T::res);
+    f.Field("intensity", &T::intensity);
+    f.Field("prec", &T::prec);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/effects/FlashLight.h"
 
 #include "engine/animation/AnimatedFields.h"
+#include "engine/core/Fields.h"
 #include "game/core/CreateMonoGO.h"
 
 namespace game {
@@ -92,6 +93,20 @@ void FlashLight::SetRange(float newRange) {
 
 void FlashLight::MissingLight(const char* during) const {
     engine::Log::Error("FlashLight on '" + name() + "': no lightSource is set (" + during + ")");
+}
+
+ENGINE_FIELDS(FlashLight::LightProfile) {
+    f.Field("intensity", &T::intensity).Min(0);
+    f.Field("range", &T::range).Min(0);
+}
+
+ENGINE_FIELDS(FlashLight) {
+    f.Field("OnProfileChange", &T::OnProfileChange);
+    f.Field("lightSource", &T::lightSource);
+    f.Field("Activated", &T::Activated);
+    f.Field("OnPowerOff", &T::OnPowerOff);
+    f.Field("powerOnString", &T::powerOnString);
+    f.Field("animIntensity", &T::animIntensity);
 }
 
 }  // namespace game

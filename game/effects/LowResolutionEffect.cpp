@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/rendering/Graphics.h"
 #include "engine/rendering/RenderTexturePool.h"
 
@@ -65,6 +66,12 @@ void LowResolutionEffect::OnRenderImage(engine::RenderTarget& source, engine::Re
     engine::Graphics::Blit(source, *small);
     engine::Graphics::Blit(*small, destination);
     engine::RenderTexturePool::ReleaseTemporary(small);
+}
+
+ENGINE_FIELDS(LowResolutionEffect) {
+    f.Field("rasterizationWidth", &T::rasterizationWidth);
+    f.Field("rasterizationHeight", &T::rasterizationHeight);
+    f.Field("cam", &T::cam);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/effects/ScrollUV.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(ScrollUV) { m.Op("ToggleScroll", &ScrollUV::ToggleScroll); }
@@ -12,6 +14,14 @@ void ScrollUV::Update() {
     } else {
         missing_.Say(*this, "mat is not set, so nothing scrolls");
     }
+}
+
+ENGINE_FIELDS(ScrollUV) {
+    f.Field("mat", &T::mat);
+    f.Field("axis", &T::axis);
+    f.Field("scrollSpeed", &T::scrollSpeed);
+    f.Field("IsScrolling", &T::IsScrolling);
+    f.Field("currDisplacement", &T::currDisplacement);
 }
 
 }  // namespace game

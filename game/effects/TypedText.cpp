@@ -1,5 +1,7 @@
 #include "game/effects/TypedText.h"
 
+#include "engine/core/Fields.h"
+
 #include <vector>
 
 namespace game {
@@ -72,5 +74,13 @@ engine::Routine TypedText::TypeRoutine() {
 }
 
 TypedText::~TypedText() = default;
+
+ENGINE_FIELDS(TypedText) {
+    f.Field("text", &T::text);
+    f.Field("timeBetweenCharacters", &T::timeBetweenCharacters);
+    f.Field("minTimeToType", &T::minTimeToType);
+    f.Field("maxTimeToType", &T::maxTimeToType);
+    f.Field("typingSound", &T::typingSound);
+}
 
 }  // namespace game

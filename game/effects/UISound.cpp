@@ -1,5 +1,7 @@
 #include "game/effects/UISound.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(UISound) { m.Op("Play", &UISound::Play).Op("Stop", &UISound::Stop); }
@@ -31,6 +33,10 @@ void UISound::Play() {
 
 void UISound::Stop() {
     if (PoolableSound* s = Instance("Stop")) s->Stop();
+}
+
+ENGINE_FIELDS(UISound) {
+    f.Field("sound", &T::sound);
 }
 
 }  // namespace game

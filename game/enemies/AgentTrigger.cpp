@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -19,6 +20,12 @@ void AgentTrigger::Activate(engine::Collider&) {
                            (walker ? "agentWaypoint" : "agent") + " is set, so no walker is sent");
     }
     gameObject().SetActive(false);
+}
+
+ENGINE_FIELDS(AgentTrigger) {
+    f.Field("agent", &T::agent);
+    f.Field("agentWaypoint", &T::agentWaypoint);
+    f.Field("triggered", &T::triggered);
 }
 
 }  // namespace game

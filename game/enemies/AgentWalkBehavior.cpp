@@ -1,5 +1,6 @@
 #include "game/enemies/AgentWalkBehavior.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/navigation/NavMesh.h"
@@ -80,6 +81,12 @@ engine::NavMeshAgent* AgentWalkBehavior::Agent() {
 
 void AgentWalkBehavior::ReportMissing(const std::string& what) {
     reported_.SayKeyed(*this, what, "no " + what + " is set, so it does not walk");
+}
+
+ENGINE_FIELDS(AgentWalkBehavior) {
+    f.Field("agent", &T::agent);
+    f.Field("walkSpeed", &T::walkSpeed).Unit("m/s").Min(0);
+    f.Field("stopDistance", &T::stopDistance).Unit("m").Min(0);
 }
 
 }  // namespace game

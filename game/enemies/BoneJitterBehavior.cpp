@@ -1,5 +1,7 @@
 #include "game/enemies/BoneJitterBehavior.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(BoneJitterBehavior) { m.Op("StopJitter", &BoneJitterBehavior::StopJitter); }
@@ -62,6 +64,27 @@ void BoneJitterBehavior::LateUpdate() {
         }
     }
     transform().localRotation(currentRot);
+}
+
+ENGINE_FIELDS(BoneJitterBehavior) {
+    f.Field("jitterOnStart", &T::jitterOnStart);
+    f.Field("jitterMin", &T::jitterMin).Unit("s").Min(0);
+    f.Field("jitterMax", &T::jitterMax).Unit("s");
+    f.Field("rotSpeed", &T::rotSpeed).Unit("1/s").Min(0);
+    f.Field("instant", &T::instant);
+    f.Field("rotX", &T::rotX);
+    f.Field("rotY", &T::rotY);
+    f.Field("rotZ", &T::rotZ);
+    f.Field("minRot", &T::minRot).Unit("degrees");
+    f.Field("maxRot", &T::maxRot).Unit("degrees");
+    f.Field("jitterTimer", &T::jitterTimer);
+    f.Field("isJittering", &T::isJittering);
+    f.Field("currentI", &T::currentI).Range(0, 1);
+    f.Field("IStartRot", &T::IStartRot);
+    f.Field("targetRot", &T::targetRot);
+    f.Field("currentRot", &T::currentRot);
+    f.Field("identityRot", &T::identityRot);
+    f.Field("rotAxes", &T::rotAxes);
 }
 
 }  // namespace game

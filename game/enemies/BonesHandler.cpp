@@ -1,5 +1,7 @@
 #include "game/enemies/BonesHandler.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(BonesHandler) { m.Op("Refresh", &BonesHandler::Refresh); }
@@ -12,6 +14,10 @@ void BonesHandler::Start() {
 void BonesHandler::Refresh() {
     for (const engine::Ref<BoneJitterBehavior>& ref : bones)
         if (BoneJitterBehavior* bone = ref.Get()) bone->StartJitter();
+}
+
+ENGINE_FIELDS(BonesHandler) {
+    f.Field("bones", &T::bones);
 }
 
 }  // namespace game

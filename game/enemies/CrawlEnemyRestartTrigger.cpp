@@ -1,5 +1,6 @@
 #include "game/enemies/CrawlEnemyRestartTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "game/enemies/CrawlingMonsterBehavior.h"
 
@@ -8,5 +9,7 @@ namespace game {
 void CrawlEnemyRestartTrigger::OnTriggerEnter(engine::Collider& other) {
     if (auto* monster = other.gameObject().GetComponent<CrawlingMonsterBehavior>()) monster->RestartKillTimer();
 }
+
+ENGINE_FIELDS(CrawlEnemyRestartTrigger) {}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/enemies/CrawlerIK.h"
 
+#include "engine/core/Fields.h"
 #include "game/enemies/MonsterIK.h"
 
 namespace game {
@@ -36,6 +37,15 @@ void CrawlerIK::OnAnimatorIK(int /*layer*/) {
     body->up(n);
     // right() is read after the up setting: when root carries this model, that setting has turned it.
     body->forward(glm::cross(transform().right(), n));
+}
+
+ENGINE_FIELDS(CrawlerIK) {
+    f.Field("ikActive", &T::ikActive);
+    f.Field("lookWeight", &T::lookWeight).Range(0, 1);
+    f.Field("floor", &T::floor);
+    f.Field("root", &T::root);
+    f.Field("animator", &T::animator);
+    f.Field("lookObj", &T::lookObj);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/enemies/CrawlingMonsterBehavior.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Messages.h"
 #include "engine/math/Math.h"
 
@@ -61,6 +62,18 @@ void CrawlingMonsterBehavior::FacePlayer() {
     const engine::Vector3 toPlayer = t->position() - transform().position();
     if (glm::length(toPlayer) <= 1e-6f) return;  // standing on it: no direction to face
     transform().rotation(engine::LookRotation(glm::normalize(toPlayer)));
+}
+
+ENGINE_FIELDS(CrawlingMonsterBehavior) {
+    f.Field("slowingDistance", &T::slowingDistance).Unit("m").Min(0);
+    f.Field("slowMinDistance", &T::slowMinDistance).Unit("m").Min(0);
+    f.Field("slowChaseTime", &T::slowChaseTime).Unit("s");
+    f.Field("slowSpeed", &T::slowSpeed).Unit("m/s").Min(0);
+    f.Field("closeQuaterSpeed", &T::closeQuaterSpeed).Unit("m/s").Min(0);
+    f.Field("maxDistance", &T::maxDistance).Unit("m");
+    f.Field("catchUpSpeed", &T::catchUpSpeed).Unit("m/s").Min(0);
+    f.Field("closeQuarterLighting", &T::closeQuarterLighting);
+    f.Field("currState", &T::currState).Names({"chasing", "idle", "attacking"});
 }
 
 }  // namespace game

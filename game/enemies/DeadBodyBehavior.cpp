@@ -1,5 +1,7 @@
 #include "game/enemies/DeadBodyBehavior.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(DeadBodyBehavior) { m.Op("Throw", &DeadBodyBehavior::Throw); }
@@ -31,6 +33,17 @@ void DeadBodyBehavior::OnCollisionEnter(engine::Collision& /*collision*/) {
         const engine::Vector3 v = body->velocity();
         body->velocity({v.x, bounceForce, v.z});
     }
+}
+
+ENGINE_FIELDS(DeadBodyBehavior) {
+    f.Field("bounceForce", &T::bounceForce).Unit("units/s");
+    f.Field("throwForce", &T::throwForce).Unit("units/s");
+    f.Field("rotationalForce", &T::rotationalForce).Unit("1/s");
+    f.Field("thrown", &T::thrown);
+    f.Field("rb", &T::rb);
+    f.Field("soundSource", &T::soundSource);
+    f.Field("soundCooldown", &T::soundCooldown).Unit("s");
+    f.Field("forceDir", &T::forceDir);
 }
 
 }  // namespace game

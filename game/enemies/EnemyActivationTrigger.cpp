@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyActivationTrigger.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 void EnemyActivationTrigger::OnTriggerEnter(engine::Collider&) {
@@ -7,6 +9,11 @@ void EnemyActivationTrigger::OnTriggerEnter(engine::Collider&) {
     if (!monster) return;
     if (toggleVal) monster->SetMonsterActive();
     else monster->SetMonsterInActive();
+}
+
+ENGINE_FIELDS(EnemyActivationTrigger) {
+    f.Field("enemy", &T::enemy);
+    f.Field("toggleVal", &T::toggleVal);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
@@ -243,6 +244,31 @@ engine::Routine MonsterBehavior::StabKill() {
 
 void MonsterBehavior::ReportMissing(const char* field, const char* consequence) const {
     reported_.SayKeyed(*this, field, std::string("no ") + field + " is set, so " + consequence);
+}
+
+ENGINE_FIELDS(MonsterBehavior) {
+    f.Field("agent", &T::agent);
+    f.Field("screamBehavior", &T::screamBehavior);
+    f.Field("screamOnActive", &T::screamOnActive);
+    f.Field("isActive", &T::isActive);
+    f.Field("pathRefreshTime", &T::pathRefreshTime).Unit("s");
+    f.Field("walkSpeed", &T::walkSpeed).Unit("m/s").Min(0);
+    f.Field("stopDist", &T::stopDist).Unit("m").Min(0);
+    f.Field("killDist", &T::killDist).Unit("m").Min(0);
+    f.Field("animator", &T::animator);
+    f.Field("walkingBool", &T::walkingBool);
+    f.Field("musicStartDelay", &T::musicStartDelay).Unit("s");
+    f.Field("musicHandler", &T::musicHandler);
+    f.Field("scareMeter", &T::scareMeter).Range(0, 1);
+    f.Field("chaseMusic", &T::chaseMusic);
+    f.Field("rollInDur", &T::rollInDur).Unit("s").Min(0);
+    f.Field("minVolume", &T::minVolume).Min(0);
+    f.Field("maxVolume", &T::maxVolume).Max(1);
+    f.Field("minVolumeDistance", &T::minVolumeDistance).Unit("m").Min(0);
+    f.Field("target", &T::target);
+    f.Field("lookTarget", &T::lookTarget);
+    f.Field("timeToStab", &T::timeToStab).Unit("s").Min(0);
+    f.Field("stabSound", &T::stabSound);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/enemies/MonsterIK.h"
 
+#include "engine/core/Fields.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerMovement.h"
 
@@ -64,6 +65,20 @@ void MonsterIK::OnAnimatorIK(int /*layer*/) {
     // Angles wrap: an own pose of 355 is 5 degrees back, not a near full turn forward.
     xRot = engine::MoveTowardsAngle(xRot, target, crouchSpeed * engine::Time::deltaTime());
     anim->SetBoneLocalRotation(engine::HumanBodyBones::Spine, engine::Euler(xRot, own.y, own.z));
+}
+
+ENGINE_FIELDS(MonsterIK) {
+    f.Field("ikActive", &T::ikActive);
+    f.Field("lookWeight", &T::lookWeight).Range(0, 1);
+    f.Field("monsterHeight", &T::monsterHeight).Unit("units").Min(0);
+    f.Field("ceilingMask", &T::ceilingMask);
+    f.Field("crouchSpeed", &T::crouchSpeed).Unit("degrees/s").Min(0);
+    f.Field("crouchAngle", &T::crouchAngle).Unit("degrees");
+    f.Field("animator", &T::animator);
+    f.Field("lookObj", &T::lookObj);
+    f.Field("isLowCeiling", &T::isLowCeiling);
+    f.Field("ceilingDist", &T::ceilingDist).Unit("units");
+    f.Field("xRot", &T::xRot).Unit("degrees");
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
@@ -118,6 +119,23 @@ bool PatrolMonsterBehavior::PlayerNearerThan(float distance) {
 float PatrolMonsterBehavior::StepFraction() const {
     if (speedIncreaseIterations <= 0) return 0;
     return static_cast<float>(currSpeedIncreaseIterations) / static_cast<float>(speedIncreaseIterations);
+}
+
+ENGINE_FIELDS(PatrolMonsterBehavior) {
+    f.Field("patrolPoint", &T::patrolPoint);
+    f.Field("timeToAttack", &T::timeToAttack).Unit("s");
+    f.Field("minDist", &T::minDist).Unit("m").Min(0);
+    f.Field("sprintSpeed", &T::sprintSpeed).Unit("m/s").Min(0);
+    f.Field("maxSprintSpeed", &T::maxSprintSpeed).Unit("m/s").Min(0);
+    f.Field("speedIncreaseIterations", &T::speedIncreaseIterations).Min(0);
+    f.Field("timeToIncreaseSpeed", &T::timeToIncreaseSpeed).Unit("s");
+    f.Field("screamTimeBeforeSpeedIncrease", &T::screamTimeBeforeSpeedIncrease).Unit("s").Min(0);
+    f.Field("walkSpeedMultiplierName", &T::walkSpeedMultiplierName);
+    f.Field("animSprintSpeed", &T::animSprintSpeed).Min(0);
+    f.Field("maxAnimSprintSpeed", &T::maxAnimSprintSpeed).Min(0);
+    f.Field("dimProfile", &T::dimProfile);
+    f.Field("currState", &T::currState).Names({"patrolling", "attacking", "idle"});
+    f.Field("currSpeedIncreaseIterations", &T::currSpeedIncreaseIterations);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/enemies/ScreamBehavior.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,15 @@ void ScreamBehavior::Update() {
 bool ScreamBehavior::MissingSource(const char* consequence) {
     noSource_.SayKeyed(*this, "source", std::string("no AudioSource on its object, so ") + consequence);
     return false;
+}
+
+ENGINE_FIELDS(ScreamBehavior) {
+    f.Field("source", &T::source);
+    f.Field("profile", &T::profile);
+    f.Field("screamDuration", &T::screamDuration);
+    f.Field("screamOnInterval", &T::screamOnInterval);
+    f.Field("minScreamInterval", &T::minScreamInterval).Unit("s").Min(0);
+    f.Field("maxScreamInterval", &T::maxScreamInterval).Unit("s");
 }
 
 }  // namespace game

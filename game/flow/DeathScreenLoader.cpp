@@ -1,5 +1,6 @@
 #include "game/flow/DeathScreenLoader.h"
 
+#include "engine/core/Fields.h"
 #include "game/flow/ScreenLinks.h"
 #include "game/services/ADSS.h"
 
@@ -22,5 +23,7 @@ void DeathScreenLoader::FirstScene() {
     ScreenLinks::DestroyUIRoot();
     if (LevelManager* manager = ScreenLinks::Manager(Describe(), "LoadMainMenu")) manager->LoadMainMenu();
 }
+
+ENGINE_FIELDS(DeathScreenLoader) {}
 
 }  // namespace game

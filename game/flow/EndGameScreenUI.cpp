@@ -1,5 +1,6 @@
 #include "game/flow/EndGameScreenUI.h"
 
+#include "engine/core/Fields.h"
 #include "game/flow/ScreenLinks.h"
 #include "game/services/ADSS.h"
 
@@ -25,6 +26,10 @@ void EndGameScreenUI::EnterGame() {
     ScreenLinks::DestroyUIRoot();
     if (LevelManager* manager = ScreenLinks::Manager("EndGameScreenUI on '" + name() + "'", "LoadMainMenu"))
         manager->LoadMainMenu();
+}
+
+ENGINE_FIELDS(EndGameScreenUI) {
+    f.Field("closeTime", &T::closeTime);
 }
 
 }  // namespace game

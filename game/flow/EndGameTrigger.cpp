@@ -1,5 +1,6 @@
 #include "game/flow/EndGameTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "game/flow/ScreenLinks.h"
 
 namespace game {
@@ -22,6 +23,10 @@ engine::Routine EndGameTrigger::EndGame() {
         engine::Log::Error(Describe() + ": the user-interface root has no LoadFader; the end screen loads without a fade");
     }
     if (LevelManager* manager = ScreenLinks::Manager(Describe(), "LoadEndScreen")) manager->LoadEndScreen();
+}
+
+ENGINE_FIELDS(EndGameTrigger) {
+    f.Field("delayLoad", &T::delayLoad);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 
@@ -40,6 +41,11 @@ void FloatSlider::ResetValue() {
         return;
     }
     floatObj->ResetState();
+}
+
+ENGINE_FIELDS(FloatSlider) {
+    f.Field("slider", &T::slider);
+    f.Field("floatObj", &T::floatObj);
 }
 
 }  // namespace game

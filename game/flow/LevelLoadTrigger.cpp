@@ -1,5 +1,6 @@
 #include "game/flow/LevelLoadTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "game/flow/LevelManager.h"
 
 namespace game {
@@ -49,6 +50,10 @@ engine::Routine LevelLoadTrigger::FlashLightTransition(engine::Ref<FlashLight> l
     engine::Log::Info("enter888");
     // The routine runs on the flashlight, so it is alive here.
     light->SetPower(true, true);
+}
+
+ENGINE_FIELDS(LevelLoadTrigger) {
+    f.Field("turnOffFlashLight", &T::turnOffFlashLight);
 }
 
 }  // namespace game

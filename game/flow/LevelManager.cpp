@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/services/ADSS.h"
 
@@ -145,5 +146,14 @@ engine::Routine LevelManager::LoadRoutine(std::string sceneToLoad, std::string s
 }
 
 std::string LevelManager::Describe() const { return "LevelManager on '" + name() + "'"; }
+
+ENGINE_FIELDS(LevelManager) {
+    f.Field("OnReset", &T::OnReset);
+    f.Field("OnLevelLoaded", &T::OnLevelLoaded);
+    f.Field("Levels", &T::Levels);
+    f.Field("mainMenuSceneName", &T::mainMenuSceneName);
+    f.Field("endScreenSceneName", &T::endScreenSceneName);
+    f.Field("deathScreenSceneName", &T::deathScreenSceneName);
+}
 
 }  // namespace game

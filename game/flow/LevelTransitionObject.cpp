@@ -1,5 +1,6 @@
 #include "game/flow/LevelTransitionObject.h"
 
+#include "engine/core/Fields.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/flow/LevelManager.h"
 
@@ -23,5 +24,7 @@ void LevelTransitionObject::OnDestroy() {
     if (LevelManager* manager = LevelManager::Instance())
         manager->OnReset.Remove(this, &LevelTransitionObject::OnResetHandler);
 }
+
+ENGINE_FIELDS(LevelTransitionObject) {}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/flow/LoadFader.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(LoadFader) {
@@ -51,6 +53,12 @@ void LoadFader::ApplyAlpha() {
     engine::Color c = image->color();
     c.a = alpha_;
     image->color(c);
+}
+
+ENGINE_FIELDS(LoadFader) {
+    f.Field("loadImage", &T::loadImage);
+    f.Field("fadeDuration", &T::fadeDuration);
+    f.Field("fadeOnStart", &T::fadeOnStart);
 }
 
 }  // namespace game

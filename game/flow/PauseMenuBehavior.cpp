@@ -1,5 +1,6 @@
 #include "game/flow/PauseMenuBehavior.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Time.h"
@@ -65,6 +66,12 @@ void PauseMenuBehavior::ToggleOpen(bool isPaused) {
                            (isPaused ? "opened" : "closed"));
 
     OnToggle.Invoke(isPaused);
+}
+
+ENGINE_FIELDS(PauseMenuBehavior) {
+    f.Field("background", &T::background);
+    f.Field("optionsTab", &T::optionsTab);
+    f.Field("OnToggle", &T::OnToggle);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 
@@ -48,6 +49,15 @@ void PauseMenuOptionsBehavior::SwitchTo(TabBehavior* open, const char* field) {
         main->Close();
     else
         Missing("menuTab", "the main panel stays");
+}
+
+ENGINE_FIELDS(PauseMenuOptionsBehavior) {
+    f.Field("menu", &T::menu);
+    f.Field("menuTab", &T::menuTab);
+    f.Field("settingsTab", &T::settingsTab);
+    f.Field("quitTab", &T::quitTab);
+    f.Field("Resume", &T::Resume);
+    f.Field("Quit", &T::Quit);
 }
 
 }  // namespace game

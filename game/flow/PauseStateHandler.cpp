@@ -1,5 +1,6 @@
 #include "game/flow/PauseStateHandler.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -22,6 +23,11 @@ void PauseStateHandler::OnPauseToggled(bool isPaused) {
     // Entering UI frees the cursor; going back to World leaves it free.
     state->SetState(isPaused ? PlayerState::State::UI : PlayerState::State::World);
     state->LockedPosition(isPaused);
+}
+
+ENGINE_FIELDS(PauseStateHandler) {
+    f.Field("pauseMenu", &T::pauseMenu);
+    f.Field("state", &T::state);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/flow/PlayButton.h"
 
+#include "engine/core/Fields.h"
 #include "game/flow/ScreenLinks.h"
 #include "game/services/ADSS.h"
 
@@ -30,5 +31,9 @@ engine::Routine PlayButton::SmoothLoad() {
 }
 
 PlayButton::~PlayButton() = default;
+
+ENGINE_FIELDS(PlayButton) {
+    f.Field("mainMenuFader", &T::mainMenuFader);
+}
 
 }  // namespace game

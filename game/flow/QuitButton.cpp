@@ -1,5 +1,6 @@
 #include "game/flow/QuitButton.h"
 
+#include "engine/core/Fields.h"
 #include "game/services/ADSS.h"
 
 namespace game {
@@ -11,5 +12,7 @@ void QuitButton::Quit() {
 }
 
 QuitButton::~QuitButton() = default;
+
+ENGINE_FIELDS(QuitButton) {}
 
 }  // namespace game

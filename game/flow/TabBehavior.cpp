@@ -1,5 +1,6 @@
 #include "game/flow/TabBehavior.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/SceneObject.h"
@@ -45,6 +46,10 @@ void TabBehavior::Close() {
 
 void TabBehavior::Exit() {
     if (ADSS* ads = ADSS::Instance()) ads->GameExit();
+}
+
+ENGINE_FIELDS(TabBehavior) {
+    f.Field("childTabs", &T::childTabs);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/flow/VolumeSlider.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/math/Math.h"
@@ -22,6 +23,13 @@ void VolumeSlider::UpdateVolume(float newVal) {
     }
     const float t = engine::Clamp01(newVal);
     mixer->SetFloat("volume", minVolume + (maxVolume - minVolume) * t);
+}
+
+ENGINE_FIELDS(VolumeSlider) {
+    f.Field("mixer", &T::mixer);
+    f.Field("slider", &T::slider);
+    f.Field("minVolume", &T::minVolume).Unit("units");
+    f.Field("maxVolume", &T::maxVolume).Unit("units");
 }
 
 }  // namespace game

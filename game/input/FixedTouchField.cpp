@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -37,5 +38,8 @@ void FixedTouchField::Update() {
     TouchDist = position - PointerOld;
     PointerOld = position;
 }
+
+// Only run-time state: the pad has nothing a designer sets.
+ENGINE_FIELDS(FixedTouchField) {}
 
 }  // namespace game

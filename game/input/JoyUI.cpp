@@ -1,5 +1,6 @@
 #include "game/input/JoyUI.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Transform.h"
@@ -30,6 +31,12 @@ void JoyUI::SpaceGO(bool show) {
 
 void JoyUI::EGO(bool show) {
     if (auto* obj = e.Get()) obj->SetActive(show);
+}
+
+ENGINE_FIELDS(JoyUI) {
+    f.Field("space", &T::space);
+    f.Field("e", &T::e);
+    f.Field("spaceB", &T::spaceB);
 }
 
 }  // namespace game

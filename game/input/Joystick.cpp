@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -44,6 +45,11 @@ void Joystick::OnDrag(engine::PointerEventData& eventData) {
 void Joystick::OnPointerUp(engine::PointerEventData&) {
     transform().position(m_StartPos);
     deltapos = engine::Vector2(0);
+}
+
+ENGINE_FIELDS(Joystick) {
+    f.Field("MovementRange", &T::MovementRange).Unit("px").Min(0)
+     .Field("axesToUse", &T::axesToUse).Names({"Both", "OnlyHorizontal", "OnlyVertical"});
 }
 
 }  // namespace game

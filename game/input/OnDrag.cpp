@@ -1,5 +1,7 @@
 #include "game/input/OnDrag.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 void OnDrag::OnPointerDown(engine::PointerEventData&) {
@@ -9,5 +11,7 @@ void OnDrag::OnPointerDown(engine::PointerEventData&) {
 void OnDrag::OnPointerUp(engine::PointerEventData&) {
     if (!OnUpBtn->empty()) OnUpBtn->Invoke();
 }
+
+ENGINE_FIELDS(OnDrag) {}
 
 }  // namespace game

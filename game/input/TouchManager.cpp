@@ -1,6 +1,7 @@
 #include "game/input/TouchManager.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -73,5 +74,7 @@ void TouchManager::Forward(std::int32_t fingerId, Phase phase, engine::Vector2 p
         }
     }
 }
+
+ENGINE_FIELDS(TouchManager) {}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/interaction/DoorBehavior.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(DoorBehavior) {
@@ -55,6 +57,15 @@ void DoorBehavior::OnOpenFinished() {
 
 void DoorBehavior::OnClosedFinished() {
     if (!isOpen_) OnClose.Invoke();
+}
+
+ENGINE_FIELDS(DoorBehavior) {
+    f.Field("OnOpen", &T::OnOpen);
+    f.Field("OnClose", &T::OnClose);
+    f.Field("OnToggle", &T::OnToggle);
+    f.Field("anim", &T::anim);
+    f.Field("openString", &T::openString);
+    f.Field("closedStateName", &T::closedStateName);
 }
 
 }  // namespace game

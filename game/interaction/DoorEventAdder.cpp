@@ -1,5 +1,7 @@
 #include "game/interaction/DoorEventAdder.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(DoorEventAdder) { m.Op("Add", &DoorEventAdder::Add).Op("CallEvents", &DoorEventAdder::CallEvents); }
@@ -17,5 +19,10 @@ void DoorEventAdder::Add() {
 void DoorEventAdder::CallEvents() { addedEvents.Invoke(); }
 
 DoorEventAdder::~DoorEventAdder() = default;
+
+ENGINE_FIELDS(DoorEventAdder) {
+    f.Field("door", &T::door);
+    f.Field("addedEvents", &T::addedEvents);
+}
 
 }  // namespace game

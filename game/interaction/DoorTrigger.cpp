@@ -1,5 +1,7 @@
 #include "game/interaction/DoorTrigger.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(DoorTrigger) { m.Op("Open", &DoorTrigger::Open).Op("Close", &DoorTrigger::Close); }
@@ -32,5 +34,10 @@ void DoorTrigger::Close(OnTriggerEvent* closer) {
 }
 
 DoorTrigger::~DoorTrigger() = default;
+
+ENGINE_FIELDS(DoorTrigger) {
+    f.Field("door", &T::door);
+    f.Field("opener", &T::opener);
+}
 
 }  // namespace game

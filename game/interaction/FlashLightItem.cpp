@@ -1,5 +1,6 @@
 #include "game/interaction/FlashLightItem.h"
 
+#include "engine/core/Fields.h"
 #include "game/effects/FlashLight.h"
 
 namespace game {
@@ -14,5 +15,7 @@ void FlashLightItem::PickedUp() {
     light->Activated = true;
     light->SetToggle(true);
 }
+
+ENGINE_FIELDS(FlashLightItem) {}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/interaction/FlashLightProfileTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -18,6 +19,10 @@ void FlashLightProfileTrigger::OnTriggerEnter(engine::Collider& other) {
     FlashLight* light = entering.GetComponent<FlashLight>();
     if (!light) light = entering.GetComponentInChildren<FlashLight>();
     if (light) light->SetProfile(profile);
+}
+
+ENGINE_FIELDS(FlashLightProfileTrigger) {
+    f.Field("profile", &T::profile);
 }
 
 }  // namespace game

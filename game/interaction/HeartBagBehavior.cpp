@@ -1,5 +1,6 @@
 #include "game/interaction/HeartBagBehavior.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/math/Math.h"
@@ -64,6 +65,21 @@ void HeartBagBehavior::IncreaseBeatSpeed() {
 
 void HeartBagBehavior::ReportMissing(const char* field) const {
     engine::Log::Error("HeartBagBehavior on '" + name() + "': no " + field + " is set");
+}
+
+ENGINE_FIELDS(HeartBagBehavior) {
+    f.Field("heart", &T::heart);
+    f.Field("bleedingSource", &T::bleedingSource);
+    f.Field("bleedingMinVolume", &T::bleedingMinVolume).Range(0, 1);
+    f.Field("bleedingMaxVolume", &T::bleedingMaxVolume).Range(0, 1);
+    f.Field("bloodEffect", &T::bloodEffect);
+    f.Field("bloodEffectMinDur", &T::bloodEffectMinDur).Unit("s").Min(0.0001);
+    f.Field("bloodEffectMaxDur", &T::bloodEffectMaxDur).Unit("s").Min(0.0001);
+    f.Field("heartBeatAnimator", &T::heartBeatAnimator);
+    f.Field("maxBeatSpeed", &T::maxBeatSpeed).Min(0);
+    f.Field("chains", &T::chains);
+    f.Field("currIncrement", &T::currIncrement);
+    f.Field("heartBeatStartLevel", &T::heartBeatStartLevel);
 }
 
 }  // namespace game

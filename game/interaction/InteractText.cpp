@@ -1,5 +1,7 @@
 #include "game/interaction/InteractText.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(InteractText) { m.Op("SetText", &InteractText::SetText).Op("ClearText", &InteractText::ClearText); }
@@ -22,6 +24,11 @@ void InteractText::ClearText() {
 
 void InteractText::Missing(const char* field, const char* during) const {
     engine::Log::Error("InteractText on '" + name() + "': no " + field + " is set (" + during + ")");
+}
+
+ENGINE_FIELDS(InteractText) {
+    f.Field("descriptionText", &T::descriptionText);
+    f.Field("buttonPromptText", &T::buttonPromptText);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/interaction/Interactable.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(Interactable) {
@@ -13,6 +15,12 @@ void Interactable::Interact() {
 
 void Interactable::CheckAutoDisable() {
     if (autoDisable) gameObject().SetActive(false);
+}
+
+ENGINE_FIELDS(Interactable) {
+    f.Field("OnInteract", &T::OnInteract);
+    f.Field("autoDisable", &T::autoDisable);
+    f.Field("interactText", &T::interactText);
 }
 
 }  // namespace game

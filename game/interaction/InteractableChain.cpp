@@ -1,5 +1,7 @@
 #include "game/interaction/InteractableChain.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(InteractableChain) { m.Op("MoveUpChain", &InteractableChain::MoveUpChain); }
@@ -12,6 +14,10 @@ void InteractableChain::Interact() {
 
 void InteractableChain::MoveUpChain() {
     if (InteractableChain* next = nextInChain.Get()) next->gameObject().SetActive(true);
+}
+
+ENGINE_FIELDS(InteractableChain) {
+    f.Field("nextInChain", &T::nextInChain);
 }
 
 }  // namespace game

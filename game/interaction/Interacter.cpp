@@ -1,5 +1,6 @@
 #include "game/interaction/Interacter.h"
 
+#include "engine/core/Fields.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/core/GameUIManager.h"
 #include "game/interaction/Interactable.h"
@@ -67,6 +68,14 @@ void Interacter::ClearInteraction() {
         if (InteractText* prompt = interactText.Get()) prompt->ClearText();
     }
     interacting = false;
+}
+
+ENGINE_FIELDS(Interacter) {
+    f.Field("joyUI", &T::joyUI);
+    f.Field("interactMask", &T::interactMask);
+    f.Field("interactRadius", &T::interactRadius);
+    f.Field("interactText", &T::interactText);
+    f.Field("interacting", &T::interacting);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
@@ -45,5 +46,29 @@ void Item::LookAt(float dur, engine::Transform& pos) {
 }
 
 void Item::PickedUp() { OnPickUp.Invoke(); }
+
+ENGINE_FIELDS(UIData) {
+    f.Field("header", &T::header);
+    f.Field("description", &T::description);
+}
+
+ENGINE_FIELDS(Item) {
+    f.Field("itemName", &T::itemName);
+    f.Field("uiData", &T::uiData);
+    f.Field("targetObj", &T::targetObj);
+    f.Field("distanceFromCamera", &T::distanceFromCamera).Unit("units").Min(0);
+    f.Field("OnPickUp", &T::OnPickUp);
+    f.Field("AABB", &T::AABB).Unit("units");
+    f.Field("filter", &T::filter);
+    f.Field("rndr", &T::rndr);
+    f.Field("objectMaterials", &T::objectMaterials);
+    f.Field("uiMaterials", &T::uiMaterials);
+    f.Field("localRotater", &T::localRotater);
+    f.Field("rotateSpeed", &T::rotateSpeed).Unit("degrees/s");
+    f.Field("alwaysRotate", &T::alwaysRotate);
+    f.Field("uiLayer", &T::uiLayer);
+    f.Field("defaultLayer", &T::defaultLayer);
+    f.Field("shouldRotate", &T::shouldRotate);
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/interaction/ItemPickup.h"
 
+#include "engine/core/Fields.h"
 #include "game/interaction/PlayerItemHandler.h"
 
 namespace game {
@@ -24,6 +25,11 @@ void ItemPickup::OnTriggerEnter(engine::Collider& other) {
     handler->TriggerPickup(given);
     OnPickup.Invoke();
     engine::Destroy(gameObject());
+}
+
+ENGINE_FIELDS(ItemPickup) {
+    f.Field("item", &T::item);
+    f.Field("OnPickup", &T::OnPickup);
 }
 
 }  // namespace game

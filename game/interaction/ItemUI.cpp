@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/ui/UITweens.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/ADSS.h"
@@ -186,6 +187,29 @@ void ItemUI::ClearText() {
     if (TypedText* t = descrptText.Get()) t->Clear();
     if (engine::Text* t = headerText.Get()) t->text("");
     if (engine::Text* t = nameText.Get()) t->text("");
+}
+
+ENGINE_FIELDS(ItemUI) {
+    f.Field("state", &T::state);
+    f.Field("pauseMenu", &T::pauseMenu);
+    f.Field("nameText", &T::nameText);
+    f.Field("headerText", &T::headerText);
+    f.Field("descrptText", &T::descrptText);
+    f.Field("exitBtn", &T::exitBtn);
+    f.Field("textFadeDuration", &T::textFadeDuration).Unit("s").Min(0);
+    f.Field("panel", &T::panel);
+    f.Field("offscreenDirection", &T::offscreenDirection);
+    f.Field("itemPosition", &T::itemPosition);
+    f.Field("raiseTime", &T::raiseTime).Unit("s").Min(0);
+    f.Field("moveTime", &T::moveTime).Unit("s").Min(0);
+    f.Field("offscreenPos", &T::offscreenPos);
+    f.Field("onScreenPos", &T::onScreenPos);
+    f.Field("mainCam", &T::mainCam);
+    f.Field("quad", &T::quad);
+    f.Field("activeItem", &T::activeItem);
+    f.Field("worldPosition", &T::worldPosition);
+    f.Field("alpha", &T::alpha).Range(0, 1);
+    f.Field("allTexts", &T::allTexts);
 }
 
 }  // namespace game

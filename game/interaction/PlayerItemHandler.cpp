@@ -1,5 +1,6 @@
 #include "game/interaction/PlayerItemHandler.h"
 
+#include "engine/core/Fields.h"
 #include "game/core/GameUIManager.h"
 #include "game/interaction/ItemUI.h"
 
@@ -23,6 +24,11 @@ void PlayerItemHandler::TriggerPickup(Item* item) {
     activeItem = item;
     if (ItemUI* ui = itemUI.Get()) ui->ShowItem(item);
     else engine::Log::Error("PlayerItemHandler on '" + name() + "': no ItemUI; the item '" + item->name() + "' is not shown");
+}
+
+ENGINE_FIELDS(PlayerItemHandler) {
+    f.Field("itemUI", &T::itemUI);
+    f.Field("activeItem", &T::activeItem);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/player/AmbientSoundHandler.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 engine::AudioSource* AmbientSoundHandler::Source() {
@@ -39,6 +41,15 @@ void AmbientSoundHandler::SetAmbience(std::shared_ptr<engine::AudioClip> clip, f
     src->spatialBlend(spatialBlend);
     targetVolume = volume;
     src->Play();
+}
+
+ENGINE_FIELDS(AmbientSoundHandler) {
+    f.Field("pMovement", &T::pMovement);
+    f.Field("source", &T::source);
+    f.Field("volumeRolloff", &T::volumeRolloff);
+    f.Field("volumeRollIn", &T::volumeRollIn);
+    f.Field("defVolume", &T::defVolume);
+    f.Field("targetVolume", &T::targetVolume);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/SceneObject.h"
@@ -99,6 +100,29 @@ void CameraControls::Update() {
         FreeRotateCamera();
     }
     if (state->cameraState() == PlayerState::State::Locked) UpdateRotVals();
+}
+
+ENGINE_FIELDS(CameraControls) {
+    f.Field("state", &T::state);
+    f.Field("movement", &T::movement);
+    f.Field("controller", &T::controller);
+    f.Field("camPivot", &T::camPivot);
+    f.Field("cam", &T::cam);
+    f.Field("sensitivity", &T::sensitivity).Range(0, 1);
+    f.Field("FOV", &T::FOV).Range(0, 1);
+    f.Field("minSensitivity", &T::minSensitivity).Unit("degrees").Min(0);
+    f.Field("maxSensitivity", &T::maxSensitivity).Min(0);
+    f.Field("minFOV", &T::minFOV).Unit("degrees");
+    f.Field("maxFOV", &T::maxFOV).Unit("degrees");
+    f.Field("crawlUpCamDist", &T::crawlUpCamDist).Unit("units");
+    f.Field("duckSpeed", &T::duckSpeed).Unit("units/s").Min(0);
+    f.Field("crawlingHeight", &T::crawlingHeight).Unit("units");
+    f.Field("crawlingControllerHeight", &T::crawlingControllerHeight).Unit("units").Min(0);
+    f.Field("walkingHeight", &T::walkingHeight).Unit("units");
+    f.Field("lookAxis", &T::lookAxis);
+    f.Field("yRot", &T::yRot).Unit("degrees");
+    f.Field("xRot", &T::xRot).Unit("degrees").Range(-90, 90);
+    f.Field("defaultControllerHeight", &T::defaultControllerHeight).Unit("units");
 }
 
 }  // namespace game

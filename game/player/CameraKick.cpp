@@ -1,5 +1,6 @@
 #include "game/player/CameraKick.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Transform.h"
 
@@ -13,6 +14,11 @@ void CameraKick::Kick(float dist) {
     kickTween.Kill(false);
     transform().localPosition(defaultPos + engine::Vector3(0, 0, dist));
     kickTween = engine::DOLocalMove(transform(), defaultPos, moveBackDur);
+}
+
+ENGINE_FIELDS(CameraKick) {
+    f.Field("moveBackDur", &T::moveBackDur).Unit("s").Min(0);
+    f.Field("defaultPos", &T::defaultPos);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/CameraShake.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "game/player/ShakeCore.h"
 
@@ -23,6 +24,22 @@ void CameraShake::Update() {
         // The sign stays as drawn: a narrow spread keeps the camera on one side of its rest.
         transform().localPosition(defaultPos + shake::Offset(currProfile, false));
     }
+}
+
+ENGINE_FIELDS(CameraShake::ShakeProfile) {
+    f.Field("avgMagnitude", &T::avgMagnitude).Unit("units").Min(0);
+    f.Field("magnitudeRange", &T::magnitudeRange).Unit("units").Min(0);
+    f.Field("avgFrequency", &T::avgFrequency).Unit("1/s").Min(0);
+    f.Field("frequencyRange", &T::frequencyRange).Unit("1/s");
+    f.Field("duration", &T::duration).Unit("s").Min(0);
+    f.Field("shakeAxis", &T::shakeAxis);
+}
+
+ENGINE_FIELDS(CameraShake) {
+    f.Field("currProfile", &T::currProfile);
+    f.Field("currDuration", &T::currDuration);
+    f.Field("currFreqTime", &T::currFreqTime);
+    f.Field("defaultPos", &T::defaultPos);
 }
 
 }  // namespace game

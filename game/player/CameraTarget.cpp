@@ -1,5 +1,6 @@
 #include "game/player/CameraTarget.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
@@ -62,6 +63,15 @@ void CameraTarget::LateUpdate() {
         if (lockPosition) pState->LockedPosition(false);
         _active = false;
     }
+}
+
+ENGINE_FIELDS(CameraTarget) {
+    f.Field("active", &T::active);
+    f.Field("lookAtSmoothing", &T::lookAtSmoothing).Unit("1/s").Min(0);
+    f.Field("lockPosition", &T::lockPosition);
+    f.Field("mainCam", &T::mainCam);
+    f.Field("pState", &T::pState);
+    f.Field("_active", &T::_active);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UITweens.h"
@@ -89,6 +90,22 @@ void CrawlMeterHandler::Update() {
     }
 
     wasPulling = p->isPulling();
+}
+
+ENGINE_FIELDS(CrawlMeterHandler) {
+    f.Field("slider", &T::slider);
+    f.Field("fill", &T::fill);
+    f.Field("holdText", &T::holdText);
+    f.Field("timer", &T::timer);
+    f.Field("sliderUpdateSpeed", &T::sliderUpdateSpeed).Unit("units/s").Min(0);
+    f.Field("curvePeak", &T::curvePeak).Range(0, 1);
+    f.Field("redBounceDur", &T::redBounceDur).Unit("s").Min(0);
+    f.Field("failsToBlink", &T::failsToBlink).Min(0);
+    f.Field("numBounces", &T::numBounces).Min(1);
+    f.Field("failsInRow", &T::failsInRow);
+    f.Field("isActive", &T::isActive);
+    f.Field("wasPulling", &T::wasPulling);
+    f.Field("player", &T::player);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/CrawlTutorialTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/core/GameUIManager.h"
@@ -67,6 +68,14 @@ engine::Routine CrawlTutorialTrigger::ResumeMovement(engine::Ref<engine::Behavio
         }
     } resume{movement};
     co_await engine::WaitSeconds(1);
+}
+
+ENGINE_FIELDS(CrawlTutorialTrigger) {
+    f.Field("target", &T::target);
+    f.Field("paxing", &T::paxing);
+    f.Field("otherT", &T::otherT);
+    f.Field("isShow", &T::isShow);
+    f.Field("txt", &T::txt);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/HeartBeatBehavior.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/math/Math.h"
@@ -30,6 +31,16 @@ void HeartBeatBehavior::LateUpdate() {
     } else if (source->isPlaying()) {
         source->Stop();
     }
+}
+
+ENGINE_FIELDS(HeartBeatBehavior) {
+    f.Field("heartBeat", &T::heartBeat);
+    f.Field("minPanicFreq", &T::minPanicFreq).Range(-3, 3);
+    f.Field("maxPanicFreq", &T::maxPanicFreq).Range(-3, 3);
+    f.Field("minVolume", &T::minVolume).Range(0, 1);
+    f.Field("maxVolume", &T::maxVolume).Range(0, 1);
+    f.Field("killDur", &T::killDur).Unit("s").Min(0);
+    f.Field("panicLevel", &T::panicLevel);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/ObjectShake.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,23 @@ void ObjectShake::Update() {
     }
     // Only the frame whose advance reached the end gets here with it ended; the next one snaps back above.
     if (currDuration->TimerEnded()) OnShake.Invoke();
+}
+
+ENGINE_FIELDS(ObjectShake::ShakeProfile) {
+    f.Field("avgMagnitude", &T::avgMagnitude).Unit("units").Min(0);
+    f.Field("magnitudeRange", &T::magnitudeRange).Unit("units").Min(0);
+    f.Field("avgFrequency", &T::avgFrequency).Unit("1/s").Min(0);
+    f.Field("frequencyRange", &T::frequencyRange).Unit("1/s");
+    f.Field("duration", &T::duration).Unit("s").Min(0);
+    f.Field("shakeAxis", &T::shakeAxis);
+}
+
+ENGINE_FIELDS(ObjectShake) {
+    f.Field("currProfile", &T::currProfile);
+    f.Field("currDuration", &T::currDuration);
+    f.Field("currFreqTime", &T::currFreqTime);
+    f.Field("defaultPos", &T::defaultPos);
+    f.Field("OnShake", &T::OnShake);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "game/input/Joystick.h"
 
 namespace game {
@@ -17,5 +18,10 @@ bool PlayerFootsteps::IsWalking() {
 }
 
 bool PlayerFootsteps::canFootstep() { return glm::length(Joystick::deltapos.get()) > 0; }
+
+ENGINE_FIELDS(PlayerFootsteps) {
+    f.Field("pMovement", &T::pMovement);
+    f.Field("pState", &T::pState);
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/PlayerHeartHandler.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
@@ -22,6 +23,12 @@ void PlayerHeartHandler::Update() {
     const float value = scareMeter->Value();
     heart->panicLevel = engine::Clamp01(value);
     scareMeter->SetValue(engine::MoveTowards(value, 0.0f, fadeOutSpeed * engine::Time::deltaTime()));
+}
+
+ENGINE_FIELDS(PlayerHeartHandler) {
+    f.Field("scareMeter", &T::scareMeter);
+    f.Field("playerHeart", &T::playerHeart);
+    f.Field("fadeOutSpeed", &T::fadeOutSpeed).Unit("1/s").Min(0);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/PlayerInstanceHandler.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -27,6 +28,10 @@ void PlayerInstanceHandler::Start() {
                            "': no state is set, so the player is not freed");
     }
     if (LoadFader* fader = ScreenLinks::UIFader()) fader->FadeIn();
+}
+
+ENGINE_FIELDS(PlayerInstanceHandler) {
+    f.Field("state", &T::state);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/PlayerLifeHandler.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "game/flow/LevelManager.h"
@@ -64,6 +65,23 @@ engine::Routine PlayerLifeHandler::KillSequenceRoutine() {
 
 void PlayerLifeHandler::ReportMissing(const char* field, const char* consequence) const {
     engine::Log::Error("PlayerLifeHandler on '" + name() + "': no " + field + " is set, so " + consequence);
+}
+
+ENGINE_FIELDS(PlayerLifeHandler) {
+    f.Field("playerHeart", &T::playerHeart);
+    f.Field("bodyDropSound", &T::bodyDropSound);
+    f.Field("musicHandler", &T::musicHandler);
+    f.Field("killMusic", &T::killMusic);
+    f.Field("killVolumeRollDur", &T::killVolumeRollDur).Unit("s").Min(0);
+    f.Field("fader", &T::fader);
+    f.Field("loaded", &T::loaded);
+    f.Field("controller", &T::controller);
+    f.Field("camKick", &T::camKick);
+    f.Field("deathKick", &T::deathKick).Unit("units");
+    f.Field("timeBeforeDropDead", &T::timeBeforeDropDead).Unit("s").Min(0);
+    f.Field("animator", &T::animator);
+    f.Field("killString", &T::killString);
+    f.Field("crouchKillString", &T::crouchKillString);
 }
 
 }  // namespace game

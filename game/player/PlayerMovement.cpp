@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/SceneObject.h"
@@ -168,6 +169,28 @@ void PlayerMovement::DownBtn() {
 void PlayerMovement::UpBtn() {
     crawlTween_.Kill(false);
     isPulling_ = false;
+}
+
+ENGINE_FIELDS(PlayerMovement) {
+    f.Field("gravity", &T::gravity).Unit("units").Min(0);
+    f.Field("maxMoveSpeed", &T::maxMoveSpeed).Unit("units").Min(0);
+    f.Field("moveSpeed", &T::moveSpeed).Unit("units").Min(0);
+    f.Field("stopSpeed", &T::stopSpeed).Unit("units").Min(0);
+    f.Field("stoppedMagnitude", &T::stoppedMagnitude).Unit("units").Min(0);
+    f.Field("slideCheckDist", &T::slideCheckDist).Unit("units").Min(0);
+    f.Field("maxSlideSpeed", &T::maxSlideSpeed);
+    f.Field("slideSpeed", &T::slideSpeed).Unit("units").Min(0);
+    f.Field("slideStopSpeed", &T::slideStopSpeed);
+    f.Field("slideMask", &T::slideMask);
+    f.Field("crawlSpeed", &T::crawlSpeed).Unit("units").Min(0);
+    f.Field("crawlStopSpeed", &T::crawlStopSpeed).Unit("units").Min(0);
+    f.Field("pullMultiplier", &T::pullMultiplier).Min(0);
+    f.Field("crawlCooldown", &T::crawlCooldown);
+    f.Field("crawlCurve", &T::crawlCurve);
+    f.Field("curveDuration", &T::curveDuration).Unit("s").Min(0);
+    f.Field("state", &T::state);
+    f.Field("controller", &T::controller);
+    f.Field("inCrawlArea", &T::inCrawlArea);
 }
 
 }  // namespace game

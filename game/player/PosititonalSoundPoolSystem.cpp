@@ -1,5 +1,6 @@
 #include "game/player/PosititonalSoundPoolSystem.h"
 
+#include "engine/core/Fields.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerMovement.h"
@@ -38,6 +39,13 @@ void PosititonalSoundPoolSystem::PlaySound() {
     t.position(player->position() + direction * distance);
     t.SetParent(&transform(), true);
     sound->Play();
+}
+
+ENGINE_FIELDS(PosititonalSoundPoolSystem) {
+    f.Field("minRadius", &T::minRadius);
+    f.Field("maxRadius", &T::maxRadius);
+    f.Field("possibleDirections", &T::possibleDirections);
+    f.Field("defaultDirection", &T::defaultDirection);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
@@ -45,6 +46,17 @@ void SlideSoundHandler::Update() {
     // A top speed of 0 (or none) would divide by zero; any slide then counts as full speed.
     const float share = top > 0 ? engine::Clamp01(speed / top) : (speed > 0 ? 1.0f : 0.0f);
     sound.volume(defVolume * share);
+}
+
+ENGINE_FIELDS(SlideSoundHandler) {
+    f.Field("pMovement", &T::pMovement);
+    f.Field("slidingSource", &T::slidingSource);
+    f.Field("volumeRolloff", &T::volumeRolloff).Unit("units/s").Min(0);
+    f.Field("minPitch", &T::minPitch).Range(-3, 3);
+    f.Field("maxPitch", &T::maxPitch).Range(-3, 3);
+    f.Field("lowSpeed", &T::lowSpeed).Unit("units").Min(0);
+    f.Field("topSpeed", &T::topSpeed).Unit("units");
+    f.Field("defVolume", &T::defVolume);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/player/SlideStopper.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 
 namespace game {
@@ -39,6 +40,16 @@ void SlideStopper::Update() {
         maxSpeed->SetValue(oldSpeed);
         stoppedTime.Active(false);
     }
+}
+
+ENGINE_FIELDS(SlideStopper) {
+    f.Field("stoppingSpeed", &T::stoppingSpeed).Unit("1/s").Min(0);
+    f.Field("target", &T::target).Unit("units").Min(0);
+    f.Field("maxSpeed", &T::maxSpeed);
+    f.Field("stoppedTime", &T::stoppedTime);
+    f.Field("oldSpeed", &T::oldSpeed);
+    f.Field("stopping", &T::stopping);
+    f.Field("infin", &T::infin);
 }
 
 }  // namespace game

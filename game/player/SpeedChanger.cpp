@@ -1,5 +1,7 @@
 #include "game/player/SpeedChanger.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 void SpeedChanger::OnTriggerEnter(engine::Collider&) {
@@ -8,6 +10,11 @@ void SpeedChanger::OnTriggerEnter(engine::Collider&) {
         return;
     }
     speedObject->SetValue(newSpeed);
+}
+
+ENGINE_FIELDS(SpeedChanger) {
+    f.Field("speedObject", &T::speedObject);
+    f.Field("newSpeed", &T::newSpeed);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/scripting/AnimEventsHandler.h"
 
+#include "engine/core/Fields.h"
+
 #include <string>
 
 namespace game {
@@ -17,5 +19,9 @@ void AnimEventsHandler::InvokeEvents(int index) {
 }
 
 AnimEventsHandler::~AnimEventsHandler() = default;
+
+ENGINE_FIELDS(AnimEventsHandler) {
+    f.Field("animEvents", &T::animEvents);
+}
 
 }  // namespace game

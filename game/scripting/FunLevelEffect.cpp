@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -39,6 +40,15 @@ void FunLevelEffect::LevelChanged() {
     }
     if (engine::ParticleSystem* burst = effect.Get()) burst->Emit(effectEmissionAmount);
     else engine::Log::Error("FunLevelEffect on '" + name() + "': effect is not set");
+}
+
+ENGINE_FIELDS(FunLevelEffect) {
+    f.Field("Fun", &T::Fun);
+    f.Field("effect", &T::effect);
+    f.Field("effectEmissionAmount", &T::effectEmissionAmount).Min(0);
+    f.Field("colorProfiles", &T::colorProfiles);
+    f.Field("effectMaterial", &T::effectMaterial);
+    f.Field("lastLevel", &T::lastLevel);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scripting/FunSlider.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -31,6 +32,11 @@ void FunSlider::UpdateSlider() {
         return;
     }
     shown->value(funStat->currentLevel() / static_cast<float>(funStat->maxLevel()));
+}
+
+ENGINE_FIELDS(FunSlider) {
+    f.Field("slider", &T::slider);
+    f.Field("funStat", &T::funStat);
 }
 
 }  // namespace game

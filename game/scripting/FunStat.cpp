@@ -1,5 +1,7 @@
 #include "game/scripting/FunStat.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 void FunStat::IncreaseLevel(float val) {
@@ -20,6 +22,10 @@ void FunStat::IncreaseLevel(float val) {
 void FunStat::ResetState() {
     currentLevel_ = 0;
     activeMultiplier_.reset();
+}
+
+ENGINE_FIELDS(FunStat) {
+    f.Field("OnLevelChange", &T::OnLevelChange);
 }
 
 }  // namespace game

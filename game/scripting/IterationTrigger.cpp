@@ -1,5 +1,6 @@
 #include "game/scripting/IterationTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -25,6 +26,11 @@ bool IterationTrigger::ShouldActivate() {
 
 void IterationTrigger::OnTriggerEnter(engine::Collider& other) {
     if (ShouldActivate()) Activate(other);
+}
+
+ENGINE_FIELDS(IterationTrigger) {
+    f.Field("iteration", &T::iteration);
+    f.Field("OnIteration", &T::OnIteration);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scripting/ObjectEnableTrigger.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -11,6 +12,11 @@ void ObjectEnableTrigger::Activate(engine::Collider& /*other*/) {
         return;
     }
     target->SetActive(toggleVal);
+}
+
+ENGINE_FIELDS(ObjectEnableTrigger) {
+    f.Field("gObject", &T::gObject);
+    f.Field("toggleVal", &T::toggleVal);
 }
 
 }  // namespace game

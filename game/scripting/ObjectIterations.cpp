@@ -1,5 +1,6 @@
 #include "game/scripting/ObjectIterations.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -35,5 +36,15 @@ void ObjectIterations::CheckReplace() {
 }
 
 ObjectIterations::~ObjectIterations() = default;
+
+ENGINE_FIELDS(ObjectIterations::Profile) { f.Field("iteration", &T::iteration).Field("gObject", &T::gObject); }
+
+ENGINE_FIELDS(ObjectIterations) {
+    f.Field("allIterations", &T::allIterations);
+    f.Field("slideCounter", &T::slideCounter);
+    f.Field("parent", &T::parent);
+    f.Field("activeObj", &T::activeObj);
+    f.Field("lastReplace", &T::lastReplace);
+}
 
 }  // namespace game

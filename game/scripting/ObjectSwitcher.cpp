@@ -1,5 +1,6 @@
 #include "game/scripting/ObjectSwitcher.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -13,6 +14,11 @@ engine::Routine ObjectSwitcher::SwitchAtEndOfFrame() {
     else engine::Log::Error("ObjectSwitcher on '" + name() + "': a is not set");
     if (engine::SceneObject* second = b.Get()) second->SetActive(true);
     else engine::Log::Error("ObjectSwitcher on '" + name() + "': b is not set");
+}
+
+ENGINE_FIELDS(ObjectSwitcher) {
+    f.Field("a", &T::a);
+    f.Field("b", &T::b);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scripting/OnTriggerEvent.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {
@@ -8,6 +9,12 @@ void OnTriggerEvent::OnTriggerEnter(engine::Collider& other) {
     lastTrigger = other;
     OnTrigger.Invoke();
     if (Deactivate) gameObject().SetActive(false);
+}
+
+ENGINE_FIELDS(OnTriggerEvent) {
+    f.Field("OnTrigger", &T::OnTrigger);
+    f.Field("Deactivate", &T::Deactivate);
+    f.Field("lastTrigger", &T::lastTrigger);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/scripting/OnTriggerIterationEvent.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 void OnTriggerIterationEvent::OnTriggerEnter(engine::Collider& other) {
@@ -9,6 +11,10 @@ void OnTriggerIterationEvent::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (step->IsIteration()) OnTriggerEvent::OnTriggerEnter(other);
+}
+
+ENGINE_FIELDS(OnTriggerIterationEvent) {
+    f.Field("iteration", &T::iteration);
 }
 
 }  // namespace game

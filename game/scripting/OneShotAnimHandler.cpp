@@ -1,5 +1,7 @@
 #include "game/scripting/OneShotAnimHandler.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(OneShotAnimHandler) { m.Op("Play", &OneShotAnimHandler::Play); }
@@ -11,5 +13,11 @@ void OneShotAnimHandler::Play() {
 }
 
 OneShotAnimHandler::~OneShotAnimHandler() = default;
+
+ENGINE_FIELDS(OneShotAnimHandler) {
+    f.Field("anim", &T::anim);
+    f.Field("startTriggerParam", &T::startTriggerParam);
+    f.Field("onPlay", &T::onPlay);
+}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/ADList.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 
 namespace game {
@@ -32,6 +34,18 @@ bool BtnList::Remove(std::string_view btnName) {
 
 ADList::ADList() {
     for (int i = 0; i < kADTypeCount; ++i) 按钮列表[static_cast<std::size_t>(i)] = BtnList(static_cast<ADType>(i));
+}
+
+ENGINE_FIELDS(BtnList) {
+    f.Field("name", &T::name);
+    f.Field("m_adType", &T::m_adType).Names({"OV都弹广告按钮", "OPPO广告的按钮", "VIVO广告的按钮", "测试原生的按钮", "测试插屏的按钮", "游戏操作的按钮", "激励广告的按钮", "不接广告的按钮", "更新列表的按钮"});
+    f.Field("按钮列表", &T::按钮列表);
+}
+
+ENGINE_FIELDS(ADList) {
+    f.Field("关闭Log", &T::关闭Log);
+    f.Field("打印按钮名字", &T::打印按钮名字);
+    f.Field("接口Log", &T::接口Log);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/ADSS.h"
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 
 namespace game {
@@ -38,5 +39,7 @@ void ADSS::ShowAD_DailyReward() {
 void ADSS::EditorCallBack(std::function<void()> /*action*/) {}
 
 void ADSS::DebugName(const std::string& /*str*/) {}
+
+ENGINE_FIELDS(ADSS) {}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "game/services/Quorl_KuoZhan.h"
 
 namespace game {
@@ -112,5 +113,10 @@ bool BadWordTest::IsBadWord(std::string_view str) {
 }
 
 void BadWordTest::CreateBadWordTestManager() { Ready(); }
+
+ENGINE_FIELDS(BadWordTest) {
+    f.Field("badWordText", &T::badWordText);
+    f.Field("BadWordList", &T::BadWordList);
+}
 
 }  // namespace game

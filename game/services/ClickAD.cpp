@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 
 namespace game {
@@ -34,6 +35,12 @@ void ClickAD::OnPointerDown(engine::PointerEventData&) {
     } catch (const engine::HostCallError&) {
         // Off the phone, or a placement the host lacks: the press goes on without an ad.
     }
+}
+
+ENGINE_FIELDS(ClickAD) {
+    f.Field("_adtype", &T::_adtype).Names({"ShowTestNative", "ShowTestTable", "ShowADOnPlay", "ShowADOnAnyWhere", "ShowOPPO", "ShowVIVO", "ShowOV"});
+    f.Field("弹出广告的点击次数", &T::弹出广告的点击次数).Min(0);
+    f.Field("ClickTime", &T::ClickTime);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/EmailManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Outline.h"
@@ -66,6 +67,12 @@ void EmailManager::Reset() {
         outline->effectColor(engine::Color::white());
         outline->effectDistance({2, 2});
     }
+}
+
+ENGINE_FIELDS(EmailManager) {
+    f.Field("EmailNum", &T::EmailNum);
+    f.Field("TestValue", &T::TestValue);
+    f.Field("mailSuffix", &T::mailSuffix);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/OV_ClickAD.h"
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 
 namespace game {
@@ -13,5 +14,7 @@ void OV_ClickAD::ShowAD(const std::string& ADName) {
 }
 
 void OV_ClickAD::OnPointerDown(engine::PointerEventData&) {}
+
+ENGINE_FIELDS(OV_ClickAD) {}
 
 }  // namespace game

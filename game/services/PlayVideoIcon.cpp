@@ -1,5 +1,7 @@
 #include "game/services/PlayVideoIcon.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 engine::StaticObject<PlayerVideoIconEvent> PlayVideoIcon::showIcon_;
@@ -23,6 +25,10 @@ void PlayVideoIcon::Reset() {
 void PlayVideoIcon::SetIcon(bool type) {
     if (engine::SceneObject* icon = _chi.Get()) icon->SetActive(type);
     else engine::Log::Error("PlayVideoIcon on '" + name() + "': _chi is not set; the icon cannot be shown or hidden");
+}
+
+ENGINE_FIELDS(PlayVideoIcon) {
+    f.Field("_chi", &T::_chi);
 }
 
 }  // namespace game

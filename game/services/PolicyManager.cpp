@@ -1,5 +1,7 @@
 #include "game/services/PolicyManager.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 ENGINE_MESSAGES(PolicyManager) {
@@ -9,5 +11,7 @@ ENGINE_MESSAGES(PolicyManager) {
 PolicyManager::PolicyManager()
     : ServicePageButton(Texts{"SetPolicy", "setPolicy", "Policy", "Quorl_PolicyManager", "隐私政策检测器已就绪",
                               "隐私政策管理器名字已重置", "隐私政策按钮文案已重置为“隐私政策”", "隐私政策"}) {}
+
+ENGINE_FIELDS(PolicyManager) {}
 
 }  // namespace game

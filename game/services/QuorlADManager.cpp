@@ -1,5 +1,6 @@
 #include "game/services/QuorlADManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 #include "game/services/QuorlRewardManager.h"
 #include "game/services/ShowADManager.h"
@@ -88,5 +89,7 @@ void QuorlADManager::ShowVideo(engine::Object& owner, std::function<void()> acti
     QuorlRewardManager::RequestVideo(
         QuorlRewardManager::RewardAction{std::move(action), engine::Ref<engine::Object>(owner), true});
 }
+
+ENGINE_FIELDS(QuorlADManager) {}
 
 }  // namespace game

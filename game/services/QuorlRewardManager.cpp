@@ -1,5 +1,6 @@
 #include "game/services/QuorlRewardManager.h"
 
+#include "engine/core/Fields.h"
 #include "game/services/QuorlADManager.h"
 #include "game/services/Quorl_KuoZhan.h"
 
@@ -65,5 +66,12 @@ void QuorlRewardManager::RequestVideo(RewardAction action) {
     }
     ShowVideoAD(manager->gameObject().name(), "RewardCallBack", "");
 }
+
+ENGINE_FIELDS(QuorlRewardManager::RewardAction) {
+    f.Field("owner", &T::owner);
+    f.Field("owned", &T::owned);
+}
+
+ENGINE_FIELDS(QuorlRewardManager) {}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/services/Quorl_BgmManager.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 engine::StaticValue<engine::Ref<Quorl_BgmManager>> Quorl_BgmManager::instance_{engine::Ref<Quorl_BgmManager>()};
@@ -73,6 +75,11 @@ engine::AudioSource* Quorl_BgmManager::Source(const char* operation) {
     engine::Log::Error("Quorl_BgmManager on '" + gameObject().name() + "': " + operation +
                        " needs the music source _aud, which is not set");
     return nullptr;
+}
+
+ENGINE_FIELDS(Quorl_BgmManager) {
+    f.Field("_aud", &T::_aud);
+    f.Field("_backGroundMusic", &T::_backGroundMusic);
 }
 
 }  // namespace game

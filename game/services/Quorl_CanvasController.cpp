@@ -1,5 +1,6 @@
 #include "game/services/Quorl_CanvasController.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "game/services/QuorlADManager.h"
 
@@ -103,6 +104,17 @@ void Quorl_CanvasController::Show(engine::Ref<engine::SceneObject>& panel, const
         return;
     }
     engine::Log::Error("Quorl_CanvasController on '" + name() + "': " + field + " is not set");
+}
+
+ENGINE_FIELDS(Quorl_CanvasController) {
+    f.Field("MINI_LOADING_TIME", &T::MINI_LOADING_TIME).Unit("s").Min(0);
+    f.Field("HomePanel", &T::HomePanel);
+    f.Field("LoadingPanel", &T::LoadingPanel);
+    f.Field("PausePanel", &T::PausePanel);
+    f.Field("StartButton", &T::StartButton);
+    f.Field("LoadingSlider", &T::LoadingSlider);
+    f.Field("_infoText", &T::_infoText);
+    f.Field("progressValue", &T::progressValue).Range(0, 1);
 }
 
 }  // namespace game

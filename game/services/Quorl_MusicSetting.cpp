@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "game/services/Quorl_BgmManager.h"
 
 namespace game {
@@ -53,6 +54,12 @@ void Quorl_MusicSetting::BGM_Volume_Setting() {
     else
         engine::Log::Error("Quorl_BgmManager on '" + manager->gameObject().name() +
                            "': no music source _aud to set the volume of");
+}
+
+ENGINE_FIELDS(Quorl_MusicSetting) {
+    f.Field("_BGMController", &T::_BGMController);
+    f.Field("_volumeValue", &T::_volumeValue);
+    f.Field("_volumeSlider", &T::_volumeSlider);
 }
 
 }  // namespace game

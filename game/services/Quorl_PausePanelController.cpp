@@ -1,5 +1,6 @@
 #include "game/services/Quorl_PausePanelController.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/Button.h"
 
 namespace game {
@@ -19,6 +20,10 @@ void Quorl_PausePanelController::Reset() { gameObject().name(PanelName); }
 engine::Routine Quorl_PausePanelController::EnableButtonLater() {
     co_await engine::WaitRealSeconds(kButtonDelay);
     if (engine::Button* button = GetComponentInChildren<engine::Button>(true)) button->interactable(true);
+}
+
+ENGINE_FIELDS(Quorl_PausePanelController) {
+    f.Field("PauseTimeScale", &T::PauseTimeScale).Min(0);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/Quorl_PausePanelManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -301,6 +302,18 @@ engine::Routine Quorl_PausePanelManager::Countdown(engine::Ref<engine::Button> b
     }
     if (engine::Text* l = labelRef.Get()) l->text(countdownLabel_);
     button->interactable(true);
+}
+
+ENGINE_FIELDS(Quorl_PausePanelManager) {
+    f.Field("健康提示", &T::健康提示);
+    f.Field("宣传图", &T::宣传图);
+    f.Field("定时提示", &T::定时提示);
+    f.Field("TipDelay", &T::TipDelay).Unit("s").Min(1);
+    f.Field("跨场景展示", &T::跨场景展示);
+    f.Field("TipPanel", &T::TipPanel);
+    f.Field("PausePanel", &T::PausePanel);
+    f.Field("TipPanelText", &T::TipPanelText);
+    f.Field("m_TimeScale", &T::m_TimeScale);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/ServicePageButton.h"
 
+#include "engine/core/Fields.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Text.h"
 
@@ -43,6 +44,10 @@ void ServicePageButton::OpenPage() {
     } catch (const engine::HostCallError&) {
         engine::Log::Info(std::string("接口：") + texts_.pageMethod + "()没有实现");
     }
+}
+
+ENGINE_FIELDS(ServicePageButton) {
+    f.Field("TestValue", &T::TestValue);
 }
 
 }  // namespace game

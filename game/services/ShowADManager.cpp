@@ -1,5 +1,6 @@
 #include "game/services/ShowADManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "game/services/QuorlADManager.h"
 #include "game/services/Quorl_KuoZhan.h"
@@ -174,6 +175,11 @@ void ShowADManager::RefreshBtnList() {
         return;
     }
     registry->Invoke("RefreshBtnList_Con", 1.0f);
+}
+
+ENGINE_FIELDS(ShowADManager) {
+    f.Field("_allButton", &T::_allButton);
+    f.Field("_allToggle", &T::_allToggle);
 }
 
 }  // namespace game

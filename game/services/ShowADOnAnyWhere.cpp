@@ -1,5 +1,6 @@
 #include "game/services/ShowADOnAnyWhere.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Find.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -24,5 +25,7 @@ void ShowADOnAnyWhere::Reset() {
     Quorl_KuoZhan::Zero(transform());
     gameObject().name("ShowADOnAnyWhere");
 }
+
+ENGINE_FIELDS(ShowADOnAnyWhere) {}
 
 }  // namespace game

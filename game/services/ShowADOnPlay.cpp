@@ -1,5 +1,6 @@
 #include "game/services/ShowADOnPlay.h"
 
+#include "engine/core/Fields.h"
 #include "game/services/QuorlADManager.h"
 #include "game/services/Quorl_KuoZhan.h"
 #include "game/services/ShowADOnAnyWhere.h"
@@ -12,5 +13,7 @@ void ShowADOnPlay::Reset() {
     Quorl_KuoZhan::Zero(transform());
     gameObject().name("ShowADOnPlay");
 }
+
+ENGINE_FIELDS(ShowADOnPlay) {}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/TipTimer.h"
 
+#include "engine/core/Fields.h"
 #include "game/services/Quorl_CanvasController.h"
 
 namespace game {
@@ -42,6 +43,12 @@ engine::Routine TipTimer::Countdown() {
     }
     if (engine::Text* label = Confirm_Text.Get()) label->text("确认");
     if (engine::Button* button = Confirm_btn.Get()) button->interactable(true);
+}
+
+ENGINE_FIELDS(TipTimer) {
+    f.Field("TipPanel", &T::TipPanel);
+    f.Field("Confirm_btn", &T::Confirm_btn);
+    f.Field("Confirm_Text", &T::Confirm_Text);
 }
 
 }  // namespace game

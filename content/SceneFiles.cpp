@@ -1,0 +1,110 @@
+// The game's scenes as files: writing them from the C++ builders, registering
+// them from the content folder once they are files, and checking them.
+#include "content/SceneFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneWriter.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+constexpr const char* kBuildList = "build.json";
+
+std::string SceneResource(const std::string& name) { return "scenes/" + name; }
+
+/// A runtime of its own unless one is running (a tool's, a test's).
+std::unique_ptr<Runtime> OwnRuntime() {
+    if (Runtime::Current()) return nullptr;
+    RuntimeOptions options;
+    options.logToStderr = false;
+    options.contentDir = CRAWLSPACE_CONTENT_DIR;
+    return std::make_unique<Runtime>(options);
+}
+}  // namespace
+
+void RegisterSceneFiles() {
+    // The build order is data too: build.json lists the scenes, the first one is build index 0.
+    auto text = Resources::LoadText(kBuildList);
+    if (!text) return;
+    nlohmann::json list = nlohmann::json::parse(*text, nullptr, false);
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+        Log::Error(std::string(kBuildList) + ": expected { \"scenes\": [ names in build order ] }");
+        return;
+    }
+    for (const auto& name : list["scenes"]) {
+        if (!name.is_string() || !IsSafeResourceName(name.get<std::string>())) {
+            Log::Error(std::string(kBuildList) + ": " + name.dump() + " is not a scene name");
+            continue;
+        }
+        SceneFile::AddToBuild(name.get<std::string>(), SceneResource(name.get<std::string>()));
+    }
+}
+
+std::vector<SavedScene> SaveScenes(std::vector<SceneFileProblem>& problems) {
+    auto own = OwnRuntime();
+    RegisterScenes();
+    std::vector<SavedScene> saved;
+    for (int index = 0; index < SceneManager::sceneCountInBuildSettings(); ++index) {
+        SavedScene scene{SceneManager::GetSceneNameByBuildIndex(index), {}};
+        SceneBuilder builder = SceneManager::GetBuilderByBuildIndex(index);
+        // The file holds what the builder made, before anything woke and changed it.
+        BuildScope scope;
+        std::size_t before = SceneManager::GetActiveScene().rootCount();
+        if (builder) builder(SceneManager::GetActiveScene());
+        std::vector<SceneObject*> roots = SceneManager::GetActiveScene().GetRootGameObjects();
+        roots.erase(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(before));
+        std::size_t first = problems.size();
+        scene.text = SceneWriter::Scene(roots, &problems);
+        for (std::size_t i = first; i < problems.size(); ++i) problems[i].file = SceneResource(scene.name) + ".json";
+        for (SceneObject* root : roots) DestroyImmediate(root);
+        saved.push_back(std::move(scene));
+    }
+    return saved;
+}
+
+bool SaveScenesTo(const std::string& dir, std::vector<SceneFileProblem>& problems) {
+    namespace fs = std::filesystem;
+    bool ok = true;
+    nlohmann::json names = nlohmann::json::array();
+    for (const SavedScene& scene : SaveScenes(problems)) {
+        names.push_back(scene.name);
+        ok &= SceneWriter::WriteFile((fs::path(dir) / (SceneResource(scene.name) + ".json")).string(), scene.text);
+    }
+    nlohmann::json list = {{"scenes", names}};
+    ok &= SceneWriter::WriteFile((fs::path(dir) / kBuildList).string(), list.dump(2) + "\n");
+    return ok;
+}
+
+int CheckFiles(const std::vector<std::string>& paths, std::ostream& out) {
+    auto own = OwnRuntime();
+    if (own) RegisterScenes();  // the assets and resources code makes
+    int count = 0;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            out << path << ": cannot be read\n";
+            ++count;
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const SceneFileProblem& p : SceneFile::Check(text.str(), path)) {
+            out << p.Text() << '\n';
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace content

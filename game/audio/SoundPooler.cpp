@@ -1,0 +1,9 @@
+#include "game/audio/SoundPooler.h"
+
+#include "engine/core/Fields.h"
+
+namespace game {
+
+ENGINE_FIELDS(SoundPooler) {}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/core/GameUIManager.h"
+
+#include "engine/core/Fields.h"
+
+namespace game {
+
+ENGINE_FIELDS(GameUIManager) {}
+
+}  // namespace game

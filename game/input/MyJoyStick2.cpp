@@ -1,0 +1,9 @@
+#include "game/input/MyJoyStick2.h"
+
+#include "engine/core/Fields.h"
+
+namespace game {
+
+ENGINE_FIELDS(MyJoyStick2) {}
+
+}  // namespace game
