@@ -2,6 +2,7 @@
 // them from the content folder once they are files, and checking them.
 #include "content/SceneFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -89,8 +90,23 @@ bool SaveScenesTo(const std::string& dir, std::vector<SceneFileProblem>& problem
 int CheckFiles(const std::vector<std::string>& paths, std::ostream& out) {
     auto own = OwnRuntime();
     if (own) RegisterScenes();  // the assets and resources code makes
-    int count = 0;
+    // A folder stands for the .json files under it, in name order, as a designer checks a whole content tree.
+    std::vector<std::string> files;
     for (const std::string& path : paths) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path, ec)) {
+            files.push_back(path);
+            continue;
+        }
+        std::vector<std::string> found;
+        for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".json") found.push_back(it->path().string());
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    int count = 0;
+    for (const std::string& path : files) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             out << path << ": cannot be read\n";

@@ -2,6 +2,9 @@
 // each scene built in code, written, read back and written again is the same.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <sstream>
 
 #include "content/SceneFiles.h"
@@ -81,6 +84,18 @@ TEST_F(SceneFilesTest, CheckPrintsEveryProblemWithItsPlace) {
     std::ostringstream out;
     EXPECT_EQ(content::CheckFiles({"no/such/file.json"}, out), 1);
     EXPECT_EQ(out.str(), "no/such/file.json: cannot be read\n");
+
+    // A folder is the .json files under it; other files there are not scene files.
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "check_folder";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "nested");
+    std::ofstream(dir / "nested" / "broken.json") << "{";
+    std::ofstream(dir / "notes.txt") << "{";
+    std::ostringstream folder;
+    EXPECT_EQ(content::CheckFiles({dir.string()}, folder), 1);
+    EXPECT_NE(folder.str().find("broken.json"), std::string::npos) << folder.str();
+    EXPECT_EQ(folder.str().find("notes.txt"), std::string::npos) << folder.str();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
