@@ -1,6 +1,6 @@
-// One drawn frame of the demo's first level at 480 x 270 on Mesa's software
-// driver (llvmpipe): the whole rendering step (camera, retro passes, the
-// interface), and the camera's meshes alone against a plain loop that draws
+// One drawn frame of the demo's first level at 480 x 270 (and at 1280 x 720) on
+// Mesa's software driver (llvmpipe): the whole rendering step (camera, retro
+// passes, the interface), and the camera's meshes alone against a plain loop that draws
 // the same meshes with the same lit program and no engine.
 #include <benchmark/benchmark.h>
 
@@ -31,8 +31,8 @@ struct DrawnLevel {
     GlFrameRenderer* gl = nullptr;
     std::string reason;
 
-    DrawnLevel() {
-        Screen::SetResolution(480, 270);
+    explicit DrawnLevel(int width = 480, int height = 270) {
+        Screen::SetResolution(width, height);
         auto renderer = GlFrameRenderer::CreateHeadless(reason);
         if (!renderer) return;
         gl = renderer.get();
@@ -54,6 +54,19 @@ void BM_GlFirstLevelFrame(benchmark::State& state) {
     state.counters["draw_calls"] = level.gl->lastFrameDrawCalls();
 }
 BENCHMARK(BM_GlFirstLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The same at the desktop player's window size, where the retro passes throw most pixels away.
+void BM_GlFirstLevelFrame720p(benchmark::State& state) {
+    DrawnLevel level(1280, 720);
+    if (!level.gl) return state.SkipWithError(level.reason.c_str());
+    auto& service = level.runtime.GetService<RenderService>();
+    for (auto _ : state) {
+        service.RenderFrame();
+        glFinish();
+    }
+    state.counters["draw_calls"] = level.gl->lastFrameDrawCalls();
+}
+BENCHMARK(BM_GlFirstLevelFrame720p)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_GlFirstLevelMeshes(benchmark::State& state) {
     DrawnLevel level;

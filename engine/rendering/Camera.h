@@ -65,6 +65,17 @@ public:
     const std::shared_ptr<RenderTarget>& targetTexture() const { return targetTexture_; }
     void targetTexture(std::shared_ptr<RenderTarget> value) { targetTexture_ = std::move(value); }
 
+    /// Size a camera with image passes draws its scene at, and its passes run at before the
+    /// last one scales up to the picture (point-filtered); 0 x 0: the picture's own size. An
+    /// image pass that throws resolution away sets it, so the pixels it would drop are never
+    /// drawn. Ignored by cameras that keep the earlier picture (Depth, Nothing).
+    int renderWidth() const { return renderWidth_; }
+    int renderHeight() const { return renderHeight_; }
+    void renderSize(int width, int height) {
+        renderWidth_ = width;
+        renderHeight_ = height;
+    }
+
     /// Size of the picture in pixels: the target texture's, else the screen's.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -101,6 +112,8 @@ private:
     Color backgroundColor_{0.19f, 0.3f, 0.47f, 0};
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
     int cullingMask_ = -1;
+    int renderWidth_ = 0;
+    int renderHeight_ = 0;
     std::shared_ptr<RenderTarget> targetTexture_;
 };
 

@@ -92,16 +92,25 @@ void RenderService::RenderCamera(Camera& camera) {
         Guarded(&camera, "render", [&] { renderer_->Render(camera, final); });
         return;
     }
-    RenderTarget* frame = &pool_.Get(final.width(), final.height());
     // Cameras that keep the earlier picture layer over it, as they would drawing straight into it.
-    if (camera.clearFlags() == CameraClearFlags::Depth || camera.clearFlags() == CameraClearFlags::Nothing)
-        Graphics::Blit(final, *frame);
+    const bool keepsPicture =
+        camera.clearFlags() == CameraClearFlags::Depth || camera.clearFlags() == CameraClearFlags::Nothing;
+    const bool reduced = !keepsPicture && camera.renderWidth() > 0 && camera.renderHeight() > 0;
+    const int w = reduced ? camera.renderWidth() : final.width();
+    const int h = reduced ? camera.renderHeight() : final.height();
+    auto intermediate = [&]() -> RenderTarget* {
+        RenderTarget* t = &pool_.Get(w, h);
+        if (reduced) t->filterMode(FilterMode::Point);  // scaled up in hard blocks, as the pass that asked would
+        return t;
+    };
+    RenderTarget* frame = intermediate();
+    if (keepsPicture) Graphics::Blit(final, *frame);
     Guarded(&camera, "render", [&] { renderer_->Render(camera, *frame); });
 
     RenderTarget* source = frame;
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const bool last = i + 1 == passes.size();
-        RenderTarget* destination = last ? &final : &pool_.Get(final.width(), final.height());
+        RenderTarget* destination = last ? &final : intermediate();
         if (Behaviour* b = passes[i].Get()) {
             Guarded(b, "OnRenderImage", [&] { b->OnRenderImage(*source, *destination); });
         } else {

@@ -11,6 +11,11 @@ namespace game {
 
 void LowResolutionEffect::Start() { FindCamera(); }
 
+void LowResolutionEffect::OnDisable() {
+    // Without the pass the camera draws its full picture again.
+    if (cam) cam->renderSize(0, 0);
+}
+
 bool LowResolutionEffect::FindCamera() {
     // A pass can run in the frame the component was added, before its Start.
     if (!cam) cam = GetComponent<engine::Camera>();
@@ -50,6 +55,7 @@ void LowResolutionEffect::OnRenderImage(engine::RenderTarget& source, engine::Re
         reported_.SayKeyed(*this, "size",
                            "rasterization size " + std::to_string(rasterizationWidth) + " x " +
                                std::to_string(rasterizationHeight) + " is not at least 1 x 1; the picture passes unchanged");
+        camera.renderSize(0, 0);
         engine::Graphics::Blit(source, destination);
         return;
     }
@@ -57,6 +63,12 @@ void LowResolutionEffect::OnRenderImage(engine::RenderTarget& source, engine::Re
 
     camera.aspect(static_cast<float>(rasterizationWidth) / static_cast<float>(rasterizationHeight));
     source.filterMode(engine::FilterMode::Point);
+    // From the next frame on the camera draws at the small size, and the copy down is not needed.
+    camera.renderSize(rasterizationWidth, rasterizationHeight);
+    if (source.width() == rasterizationWidth && source.height() == rasterizationHeight) {
+        engine::Graphics::Blit(source, destination);
+        return;
+    }
     engine::RenderTarget* small = engine::RenderTexturePool::GetTemporary(rasterizationWidth, rasterizationHeight, -1);
     if (!small) {
         engine::Graphics::Blit(source, destination);

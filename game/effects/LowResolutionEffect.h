@@ -10,6 +10,8 @@ namespace game {
 /// Renders its camera's picture into a small target and scales it back up with
 /// point filtering, so the picture shows as hard-edged blocks. The short side
 /// of the picture keeps its set size; the long side follows the screen's proportions.
+/// It asks the camera to draw at the small size (Camera::renderSize), so from the
+/// second frame on the scene is drawn small and only scaled up.
 class LowResolutionEffect : public engine::Behaviour {
     ENGINE_TYPE(LowResolutionEffect)
 public:
@@ -21,6 +23,7 @@ public:
     engine::Ref<engine::Camera> cam;
 
     void Start() override;
+    void OnDisable() override;
     void OnRenderImage(engine::RenderTarget& source, engine::RenderTarget& destination) override;
 
 private:

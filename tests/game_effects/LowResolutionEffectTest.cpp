@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "RetroEffectsFixture.h"
 #include "engine/rendering/FrameRenderer.h"
 #include "engine/rendering/RenderTexturePool.h"
@@ -56,6 +60,37 @@ TEST_F(LowResolutionEffectTest, DefaultsOnAFullHdScreenDrawFourPixelBlocksThroug
     EXPECT_EQ(service().pool().createdCount(), created);  // the small target is reused, not remade
     EXPECT_EQ(service().pool().inUseCount(), 0);
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(LowResolutionEffectTest, FromTheSecondFrameTheSceneIsDrawnSmallWithTheSamePicture) {
+    // Colours follow the position across the picture, not the texel, so any size draws the same scene.
+    struct Recorder : FrameRenderer {
+        std::vector<std::pair<int, int>> sizes;
+        void Render(Camera&, RenderTarget& t) override {
+            sizes.emplace_back(t.width(), t.height());
+            for (int y = 0; y < t.height(); ++y)
+                for (int x = 0; x < t.width(); ++x)
+                    t.SetPixel32(x, y, {static_cast<std::uint8_t>((x + 0.5) * 255 / t.width()),
+                                        static_cast<std::uint8_t>((y + 0.5) * 255 / t.height()), 0, 255});
+        }
+    };
+    LowResolutionEffect& e = MakeEffect();
+    auto owned = std::make_unique<Recorder>();
+    Recorder& recorder = *owned;
+    service().renderer(std::move(owned));
+    Tick();
+    const RenderTarget copiedDown = service().screen();
+    Ticks(2);
+    const RenderTarget& drawnSmall = service().screen();
+    for (int y = 0; y < 1080; y += 7)
+        for (int x = 0; x < 1920; x += 5) {
+            const Color32 a = copiedDown.GetPixel32(x, y), b = drawnSmall.GetPixel32(x, y);
+            ASSERT_LE(std::max(std::abs(a.r - b.r), std::abs(a.g - b.g)), 1) << x << "," << y;
+        }
+    e.enabled(false);  // without the pass the camera draws its full picture again
+    Tick();
+    EXPECT_EQ(recorder.sizes, (std::vector<std::pair<int, int>>{{1920, 1080}, {480, 270}, {480, 270}, {1920, 1080}}));
+    EXPECT_EQ(service().pool().inUseCount(), 0);
 }
 
 TEST_F(LowResolutionEffectTest, TheLongSideFollowsTheScreenProportionsToTheNearestPixel) {
