@@ -15,7 +15,7 @@
 // predicate captures anything that owns memory (shared_ptr, string, function),
 // name the awaitable first: `WaitUntil done([p] {...}); co_await done;`.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
