@@ -6,6 +6,8 @@
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# clang 14 warns at every co_await that it finds the coroutine traits under experimental/.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 set(CRAWLSPACE_WEB_SOURCES "${CMAKE_BINARY_DIR}/sources" CACHE PATH "Unpacked Debian source packages")
 

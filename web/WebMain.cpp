@@ -3,6 +3,7 @@
 // runs one frame per animation frame of the page.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -50,12 +51,14 @@ void LogAnswer(const std::string& object, const std::string& method, const std::
 
 std::unique_ptr<engine::Runtime> runtime;
 double lastFrame = 0;
+std::vector<double> frameMillis;  // how long each game frame took, for the benchmark
 
 void Frame() {
-    const double now = emscripten_get_now() / 1000.0;
-    const float delta = lastFrame == 0 ? 0.0f : static_cast<float>(now - lastFrame);
+    const double now = emscripten_get_now();
+    const float delta = lastFrame == 0 ? 0.0f : static_cast<float>((now - lastFrame) / 1000.0);
     lastFrame = now;
     runtime->Tick(delta);
+    if (frameMillis.size() < 100000) frameMillis.push_back(emscripten_get_now() - now);
 }
 
 }  // namespace
@@ -147,6 +150,19 @@ EMSCRIPTEN_KEEPALIVE void crawlspace_store_setting(const char* key, int value) {
     if (!runtime || !key) return;
     engine::Settings::SetInt(key, value);
     engine::Settings::Save();
+}
+
+/// The frames' times since the last call, {"frames":n,"median":ms,"p95":ms}, and starts afresh.
+EMSCRIPTEN_KEEPALIVE const char* crawlspace_frame_times() {
+    static std::string text;
+    std::vector<double> t;
+    t.swap(frameMillis);
+    std::sort(t.begin(), t.end());
+    auto at = [&](double q) { return t.empty() ? 0.0 : t[std::min(t.size() - 1, static_cast<std::size_t>(q * t.size()))]; };
+    std::ostringstream out;
+    out << "{\"frames\":" << t.size() << ",\"median\":" << at(0.5) << ",\"p95\":" << at(0.95) << "}";
+    text = out.str();
+    return text.c_str();
 }
 
 /// Plays the built-in track from start-up to the end screen and returns its timeline.

@@ -23,19 +23,27 @@
     const overlay = document.getElementById('overlay');
     const overlayTitle = document.getElementById('overlay-title');
     const overlayText = document.getElementById('overlay-text');
+    // One overlay at a time; calls that come while one is shown wait their turn, so none
+    // loses its answer.
+    const waiting = [];
     let closeOverlay = null;
+    function showNext() {
+        const next = waiting.shift();
+        if (!next) { overlay.hidden = true; return; }
+        overlayTitle.textContent = next.title;   // text only: what the game sends is never markup
+        overlayText.textContent = next.text;
+        overlay.hidden = false;
+        closeOverlay = next.onClose;
+    }
     document.getElementById('overlay-close').addEventListener('click', () => {
-        overlay.hidden = true;
         const done = closeOverlay;
         closeOverlay = null;
         if (done) done();
+        showNext();
     });
-
     function showOverlay(title, text, onClose) {
-        overlayTitle.textContent = title;   // text only: what the game sends is never markup
-        overlayText.textContent = text;
-        overlay.hidden = false;
-        closeOverlay = onClose;
+        waiting.push({ title, text, onClose });
+        if (overlay.hidden) showNext();
     }
 
     function answer(object, method, value) {
@@ -43,20 +51,21 @@
         Module.ccall('crawlspace_host_answer', null, ['string', 'string', 'string'], [object, method, value]);
     }
 
-    // Every call is a placement or a service page; one with a callback (object, method, value)
-    // is a rewarded placement, answered when the player closes it.
+    // Every call is a placement or a service page. One with a callback (object, method,
+    // value) wants an answer: a reward, or a service's value, which the page has none of
+    // but the one it was given; it is answered when the player closes the overlay.
     const host = {
         calls: [],
         autoClose: false,   // the tests close the placements at once
         invoke(method, args) {
             host.calls.push({ method, args });
             log.push({ call: method, args });
-            const rewarded = args.length === 3;
-            const finish = rewarded ? () => answer(args[0], args[1], args[2]) : null;
+            const wantsAnswer = args.length === 3;
+            const finish = wantsAnswer ? () => answer(args[0], args[1], args[2]) : null;
             if (host.autoClose) {
                 if (finish) setTimeout(finish, 0);
             } else {
-                showOverlay(method, rewarded ? 'Close this to get your reward.' : args.join(' '), finish);
+                showOverlay(method, wantsAnswer ? '' : args.join(' '), finish);
             }
             return 1;
         },

@@ -24,6 +24,8 @@ test('the page loads, says what it lacks, and draws a picture that is not one co
     await frames(page, 30);
     const webgl2 = await page.evaluate(() => crawlspace.webgl2);
     if (!webgl2) assert.match(await page.textContent('#notice'), /WebGL 2/);
+    // Only the game's own pixels count: the page's overlays stand aside for the picture.
+    await page.addStyleTag({ content: 'body > :not(#stage) { visibility: hidden !important; }' });
     const shot = (await page.locator('#canvas').screenshot()).toString('base64');
     const colours = await page.evaluate(async (data) => {
         const img = new Image();
@@ -77,7 +79,7 @@ test('a touch drag on the stick walks the player', async () => {
 test('a stored setting survives a reload', async () => {
     let page = await open(session, '?scene=Title');
     await page.evaluate(() => Module.ccall('crawlspace_store_setting', null, ['string', 'number'], ['WebTestVolume', 417]));
-    await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
+    await page.waitForTimeout(1500);   // the page writes the settings back to IndexedDB every second
     await page.reload();
     page = await open(session, '?scene=Title');
     await page.waitForFunction(() => crawlspace.started());
@@ -99,4 +101,19 @@ test('the host\'s answers reach the reward callback; unknown ones are logged and
     assert.match(lines, /host answer: Quorl_RewardManager\.RewardCallBack\("web-test"\)(?! dropped)/);
     assert.match(lines, /NoSuchObject.*dropped/);
     assert.match(lines, /NoSuchMethod.*dropped/);
+
+    // A rewarded placement as the game asks for it: an overlay, answered when closed.
+    // Overlays the framework's own start-up calls opened are closed first, in turn.
+    const closeAll = async () => {
+        while (await page.isVisible('#overlay')) { await page.click('#overlay-close'); await frames(page, 2); }
+    };
+    await closeAll();
+    session.console.length = 0;
+    await page.evaluate(() => crawlspace.host.invoke('ShowVideo', ['Quorl_RewardManager', 'RewardCallBack', 'gold']));
+    assert.strictEqual(await page.textContent('#overlay-title'), 'ShowVideo');
+    await frames(page, 5);
+    assert.doesNotMatch(session.console.join('\n'), /RewardCallBack\("gold"\)/, 'answered before the player closed it');
+    await page.click('#overlay-close');
+    await frames(page, 5);
+    assert.match(session.console.join('\n'), /host answer: Quorl_RewardManager\.RewardCallBack\("gold"\)(?! dropped)/);
 });
