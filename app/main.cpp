@@ -27,6 +27,7 @@ void PrintHelp() {
         "  --wav PATH    write the game's sound to a WAV file\n"
         "  --scene NAME  start in that scene (Level1 ... Level4) and play it to its exit\n"
         "  --settings PATH  keep the stored settings in that file (default: a fresh one per run)\n"
+        "  --host NAME   the host activity: recording (default), desktop or java\n"
         "  --help        show this text");
 }
 
@@ -87,6 +88,13 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--settings") {
             options.settingsPath = std::string(value(arg));
+        } else if (arg == "--host") {
+            options.host = std::string(value(arg));
+            if (!content::HasHost(options.host)) {
+                std::fprintf(stderr, "crawlspace: --host takes recording, desktop%s\n",
+                             content::HasHost("java") ? " or java" : " (this build has no Java host)");
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "crawlspace: unknown option '%s' (try --help)\n", argv[i]);
             return 2;

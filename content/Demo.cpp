@@ -1,6 +1,7 @@
 #include "content/Demo.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -17,6 +19,9 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/WavWriterBackend.h"
 #include "engine/host/Host.h"
+#if CRAWLSPACE_JAVA_HOST
+#include "engine/host/JavaHost.h"
+#endif
 #include "engine/rendering/RenderService.h"
 #include "engine/ui/UI.h"
 #include "game/effects/DayNightManager.h"
@@ -52,12 +57,42 @@ bool IsScene(const std::string& name) {
     return false;
 }
 
+bool HasHost(const std::string& name) {
+#if CRAWLSPACE_JAVA_HOST
+    if (name == "java") return true;
+#endif
+    return name == "recording" || name == "desktop";
+}
+
 namespace {
 
 std::string Fixed(float v) {
     std::ostringstream s;
     s << std::fixed << std::setprecision(2) << v;
     return s.str();
+}
+
+/// The host back end of that name, and a word on it for the timeline.
+std::shared_ptr<HostActivity> MakeHost(const std::string& name, std::string& note) {
+#if CRAWLSPACE_JAVA_HOST
+    if (name == "java") {
+        std::string problem;
+        if (JavaVm::Start({}, &problem) &&
+            !JavaVm::MakeCurrentActivity("com/crawlspace/host/ReferenceHost", &problem))
+            problem = "no reference host: " + problem;
+        auto host = std::make_shared<JavaHost>();
+        if (problem.empty()) problem = host->problem();
+        note = problem.empty() ? "java (the reference host in a Java VM)"
+                               : "java, but " + problem + ": every call fails as on the desktop";
+        return host;
+    }
+#endif
+    if (name == "desktop") {
+        note = "desktop (serves nothing)";
+        return std::make_shared<DesktopHost>();
+    }
+    note = "recording (accepts every call)";
+    return std::make_shared<RecordingHost>();
 }
 
 /// Collects what happened, with the frame and time, and prints it as it comes.
@@ -478,8 +513,13 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
     Runtime runtime(ro);
     Timeline timeline(result, out);
 
-    auto host = std::make_shared<RecordingHost>();
-    Host::Use(host);
+    std::string hostNote;
+    Host::Use(MakeHost(options.host, hostNote));
+    if (options.host != DemoOptions{}.host) timeline.Add("host: " + hostNote);
+    Host::service().answered.Add([&](const std::string& object, const std::string& method, const std::string& value,
+                                     bool reached) {
+        timeline.Add("host answer: " + object + "." + method + " \"" + value + "\"" + (reached ? "" : " (dropped)"));
+    });
     Host::service().called.Add([&](const std::string& method, const std::vector<std::string>& args, bool served) {
         std::string line = "host call: " + method;
         for (auto& a : args) line += " \"" + a + "\"";
@@ -543,6 +583,13 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
     for (; frame < options.frames; ++frame) {
         if (!player.Step()) break;
         runtime.Tick(options.delta);
+#if CRAWLSPACE_JAVA_HOST
+        // The run goes faster than real time, but a host answers in real time: while an answer
+        // is due, frames keep real time, as on the phone.
+        if (options.host == "java" &&
+            JavaVm::CallStaticInt("com/crawlspace/host/ReferenceHost", "pendingAnswers", 0) > 0)
+            std::this_thread::sleep_for(std::chrono::duration<float>(options.delta));
+#endif
         watcher.Observe();
     }
     result.frames = frame;

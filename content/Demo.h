@@ -20,7 +20,13 @@ struct DemoOptions {
     std::string startScene;
     /// The stored settings' file; empty: a fresh file of the run's own, removed at the end.
     std::string settingsPath;
+    /// The host activity: "recording" (accepts every call, never answers), "desktop" (serves
+    /// nothing) or "java" (the reference host in a Java VM, answering from its own thread).
+    std::string host = "recording";
 };
+
+/// Whether this build has the host of that name.
+bool HasHost(const std::string& name);
 
 struct TimelineEntry {
     double time = 0;  ///< Real seconds since the start (game time stands while paused).

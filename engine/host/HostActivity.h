@@ -67,14 +67,4 @@ private:
     std::vector<Call> calls_;
 };
 
-#if CRAWLSPACE_ANDROID_BRIDGE
-/// The engine's Java bridge: obtains the current activity from the player class, calls
-/// the method by name with the string arguments, and releases both references at once.
-class AndroidHost : public HostActivity {
-public:
-    void Invoke(const std::string& method, const std::vector<std::string>& args) override;
-    std::string name() const override { return "android"; }
-};
-#endif
-
 }  // namespace engine

@@ -108,4 +108,17 @@ TEST(PlaythroughTest, ASettingChangedInOneRunHoldsAtTheNextStart) {
     std::filesystem::remove(path);
 }
 
+#if CRAWLSPACE_JAVA_HOST
+TEST(PlaythroughTest, TheWholeGameOnTheJavaHost) {
+    content::DemoOptions options;
+    options.host = "java";
+    content::DemoResult run = content::RunDemo(options, nullptr);
+    ASSERT_TRUE(run.reachedGoal) << run.summary;
+    EXPECT_EQ(run.errors, 0) << run.summary << Errors(run);
+    EXPECT_TRUE(run.Has("host: java (the reference host in a Java VM)"));
+    ExpectInOrder(run, {"host call: ShowOPPO", "host call: ShowAD_Start", "host call: ShowAD_Lose"});
+    EXPECT_FALSE(run.Has("(refused)")) << "the reference host serves every call the game makes";
+}
+#endif
+
 }  // namespace
