@@ -5,7 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { execFileSync } = require('child_process');
+const { spawnSync } = require('child_process');
 const { start, open } = require('./browser.js');
 
 (async () => {
@@ -18,7 +18,9 @@ const { start, open } = require('./browser.js');
         const web = JSON.parse(await page.evaluate(() => Module.ccall('crawlspace_frame_times', 'string', [], [])));
         const frames = 600;
         const t0 = process.hrtime.bigint();
-        execFileSync(process.env.CRAWLSPACE_NATIVE, ['--scene', 'Level1', '--frames', String(frames)], { maxBuffer: 64 << 20 });
+        // The level is not finished in that many frames, so the runner's exit status says "not reached".
+        const run = spawnSync(process.env.CRAWLSPACE_NATIVE, ['--scene', 'Level1', '--frames', String(frames)], { maxBuffer: 64 << 20 });
+        if (run.error) throw run.error;
         const nativeMean = Number(process.hrtime.bigint() - t0) / 1e6 / frames;
         let raw = 0, gz = 0;
         for (const f of fs.readdirSync(process.env.CRAWLSPACE_SITE)) {
