@@ -32,6 +32,16 @@ EM_JS(int, PageHostInvoke, (const char* method, int count, const char* a, const 
     return Module.crawlspaceHost ? Module.crawlspaceHost.invoke(UTF8ToString(method), args) : 0;
 });
 
+// A content file that did not load is named on the page; the game goes on without it.
+EM_JS(void, PageContentMissing, (const char* text), {
+    if (Module.crawlspaceContentMissing) Module.crawlspaceContentMissing(UTF8ToString(text));
+});
+
+bool NamesMissingContent(const std::string& text) {
+    return (text.rfind("Resource '", 0) == 0 && text.find("' not found") != std::string::npos) ||
+           text.find(": cannot read ") != std::string::npos;
+}
+
 class WebHost : public engine::HostActivity {
 public:
     void Invoke(const std::string& method, const std::vector<std::string>& args) override {
@@ -80,6 +90,9 @@ EMSCRIPTEN_KEEPALIVE void crawlspace_start(int width, int height, const char* sc
     runtime->GetService<engine::RenderService>().renderer(nullptr);
     engine::Host::Use(std::make_shared<WebHost>());
     engine::Host::service().answered.Add(&LogAnswer);
+    engine::Log::AddSink([](const engine::LogLine& line) {
+        if (line.type == engine::LogType::Error && NamesMissingContent(line.text)) PageContentMissing(line.text.c_str());
+    });
     content::RegisterScenes();
     const std::string start = scene ? scene : "";
     engine::SceneManager::LoadScene(content::IsScene(start) ? start : std::string(content::kFrameworkScene));
@@ -144,6 +157,9 @@ EMSCRIPTEN_KEEPALIVE const char* crawlspace_probe(const char* name) {
     text = out.str();
     return text.c_str();
 }
+
+/// The folder the content was packaged under, for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* crawlspace_content_dir() { return CRAWLSPACE_CONTENT_DIR; }
 
 /// Stores a setting as the game's own stores do, for the tests of the browser storage.
 EMSCRIPTEN_KEEPALIVE void crawlspace_store_setting(const char* key, int value) {

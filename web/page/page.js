@@ -205,6 +205,7 @@
             document.addEventListener('visibilitychange', () => { if (document.hidden) persist(); });
         },
         onAbort(what) { say('The game stopped: ' + what); },
+        crawlspaceContentMissing(text) { say('A content file did not load (' + text + ').'); },
     };
     window.crawlspace = { host, log, persist, webgl2, started: () => started };
 })();

@@ -117,3 +117,17 @@ test('the host\'s answers reach the reward callback; unknown ones are logged and
     await frames(page, 5);
     assert.match(session.console.join('\n'), /host answer: Quorl_RewardManager\.RewardCallBack\("gold"\)(?! dropped)/);
 });
+
+test('a content file that does not load is named on the page and the game goes on', async () => {
+    const page = await open(session, '?playthrough');   // loaded, not started
+    await page.evaluate(() => {
+        FS.unlink(Module.ccall('crawlspace_content_dir', 'string', [], []) + '/sounds/menu_music.wav');
+        Module.ccall('crawlspace_start', null, ['number', 'number', 'string'], [480, 270, 'Title']);
+    });
+    await frames(page, 30);
+    assert.match(await page.textContent('#notice'), /A content file did not load \(.*menu_music.*\)/);
+    await page.evaluate(() => Module.ccall('crawlspace_frame_times', 'string', [], []));
+    await frames(page, 10);
+    const after = JSON.parse(await page.evaluate(() => Module.ccall('crawlspace_frame_times', 'string', [], [])));
+    assert.ok(after.frames >= 5, `the game ran ${after.frames} frames after the failed file`);
+});
