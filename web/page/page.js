@@ -207,5 +207,9 @@
         onAbort(what) { say('The game stopped: ' + what); },
         crawlspaceContentMissing(text) { say('A content file did not load (' + text + ').'); },
     };
+    // Once loaded, the game also plays without a network.
+    if ('serviceWorker' in navigator)
+        navigator.serviceWorker.register('sw.js').catch((err) => console.warn('crawlspace: no offline copy: ' + err));
+
     window.crawlspace = { host, log, persist, webgl2, started: () => started };
 })();

@@ -131,3 +131,17 @@ test('a content file that does not load is named on the page and the game goes o
     const after = JSON.parse(await page.evaluate(() => Module.ccall('crawlspace_frame_times', 'string', [], [])));
     assert.ok(after.frames >= 5, `the game ran ${after.frames} frames after the failed file`);
 });
+
+test('once loaded, the page loads again without a network', async () => {
+    const page = await open(session, '?scene=Title');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();   // the second visit is the one the kept copy serves
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await session.context.setOffline(true);
+    try {
+        await page.reload();
+        await page.waitForFunction(() => window.Module && Module.calledRun && crawlspace.started(), null, { timeout: 60000 });
+    } finally {
+        await session.context.setOffline(false);
+    }
+});
