@@ -11,6 +11,7 @@
 
 #include "content/Demo.h"
 #include "content/Scenes.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/rendering/RenderService.h"
 #include "engine/ui/RectTransform.h"
+#include "web/WebAudioBackend.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ EMSCRIPTEN_KEEPALIVE void crawlspace_start(int width, int height, const char* sc
     runtime = std::make_unique<engine::Runtime>(options);
     // The frame renderer arrives with the WebGL context; until then the game runs undrawn.
     runtime->GetService<engine::RenderService>().renderer(nullptr);
+    runtime->GetService<engine::AudioService>().SetBackend(std::make_unique<web::WebAudioBackend>());
     engine::Host::Use(std::make_shared<WebHost>());
     engine::Host::service().answered.Add(&LogAnswer);
     engine::Log::AddSink([](const engine::LogLine& line) {

@@ -162,12 +162,37 @@
     window.addEventListener('keyup', onKey);
 
     // Browsers let a page make sound only after the player touched or clicked it.
-    let audio = null;
+    let audio = null, playAt = 0;
+    const sound = { blocks: 0, peak: 0 };
     function startSound() {
         if (audio || !window.AudioContext) return;
         audio = new AudioContext();
         audio.resume();
         if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+    }
+    // Any touch, click or key on the page counts, an overlay's too.
+    for (const type of ['pointerdown', 'touchstart', 'keydown'])
+        window.addEventListener(type, startSound, { capture: true, passive: true });
+
+    // Each frame's mixed block plays right after the one before; after a gap the queue
+    // starts again a little ahead, so a late frame costs a click and not a growing delay.
+    function play(stereo, frames, rate) {
+        if (!audio || audio.state !== 'running' || frames <= 0) return;
+        const buffer = audio.createBuffer(2, frames, rate);
+        const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+        for (let i = 0; i < frames; ++i) {
+            left[i] = stereo[2 * i];
+            right[i] = stereo[2 * i + 1];
+            sound.peak = Math.max(sound.peak, Math.abs(left[i]), Math.abs(right[i]));
+        }
+        const source = audio.createBufferSource();
+        source.buffer = buffer;
+        source.connect(audio.destination);
+        const now = audio.currentTime;
+        if (playAt < now || playAt > now + 0.5) playAt = now + 0.05;
+        source.start(playAt);
+        playAt += frames / rate;
+        ++sound.blocks;
     }
 
     // --- loading ------------------------------------------------------------------------
@@ -205,11 +230,12 @@
             document.addEventListener('visibilitychange', () => { if (document.hidden) persist(); });
         },
         onAbort(what) { say('The game stopped: ' + what); },
+        crawlspacePlay: play,
         crawlspaceContentMissing(text) { say('A content file did not load (' + text + ').'); },
     };
     // Once loaded, the game also plays without a network.
     if ('serviceWorker' in navigator)
         navigator.serviceWorker.register('sw.js').catch((err) => console.warn('crawlspace: no offline copy: ' + err));
 
-    window.crawlspace = { host, log, persist, webgl2, started: () => started };
+    window.crawlspace = { host, log, persist, webgl2, sound, started: () => started };
 })();

@@ -145,3 +145,12 @@ test('once loaded, the page loads again without a network', async () => {
         await session.context.setOffline(false);
     }
 });
+
+test('sound starts with the first click and carries the game\'s mix', async () => {
+    const page = await open(session);   // the music belongs to the framework's canvas
+    await frames(page, 20);
+    assert.strictEqual(await page.evaluate(() => crawlspace.sound.blocks), 0, 'sound before any touch or click');
+    await page.mouse.click(5, 5);
+    await page.waitForFunction(() => crawlspace.sound.blocks > 20, null, { timeout: 20000 });
+    assert.ok(await page.evaluate(() => crawlspace.sound.peak) > 0.001, 'the title plays only silence');
+});
