@@ -16,6 +16,10 @@ const frames = (page, n) => page.evaluate((n) => new Promise((resolve) => {
     const step = () => (--left <= 0 ? resolve() : requestAnimationFrame(step));
     requestAnimationFrame(step);
 }), n);
+// The host's placements stand over the game until closed, as on the phone.
+async function closeOverlays(page) {
+    while (await page.isVisible('#overlay')) { await page.click('#overlay-close'); await frames(page, 2); }
+}
 const probe = (page, name) => page.evaluate((name) =>
     JSON.parse(Module.ccall('crawlspace_probe', 'string', ['string'], [name])), name);
 
@@ -58,6 +62,8 @@ test('a touch drag on the stick walks the player', async () => {
     const page = await open(session, '?scene=Level1');
     await page.waitForFunction(() => Module.ccall('crawlspace_probe', 'string', ['string'], ['Knob']) !== '{}',
         null, { timeout: 30000 });
+    await frames(page, 30);
+    await closeOverlays(page);
     const before = (await probe(page, 'Player')).world;
     const [x, y, w, h] = (await probe(page, 'Knob')).screen;
     // Game pixels have their origin bottom left; the page's, top left, in CSS pixels.
@@ -104,10 +110,7 @@ test('the host\'s answers reach the reward callback; unknown ones are logged and
 
     // A rewarded placement as the game asks for it: an overlay, answered when closed.
     // Overlays the framework's own start-up calls opened are closed first, in turn.
-    const closeAll = async () => {
-        while (await page.isVisible('#overlay')) { await page.click('#overlay-close'); await frames(page, 2); }
-    };
-    await closeAll();
+    await closeOverlays(page);
     session.console.length = 0;
     await page.evaluate(() => crawlspace.host.invoke('ShowVideo', ['Quorl_RewardManager', 'RewardCallBack', 'gold']));
     assert.strictEqual(await page.textContent('#overlay-title'), 'ShowVideo');
