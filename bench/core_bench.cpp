@@ -1,9 +1,11 @@
 // The cost of the frame's dispatch against the plainest possible loop.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/RoutineScheduler.h"
 
 using namespace engine;
 
@@ -96,5 +98,80 @@ void BM_ResumeRoutines(benchmark::State& state) {
     benchmark::DoNotOptimize(waiters.front()->resumed);
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(10000);
+
+// The routine step alone (no frame around it): 10,000 routines waiting for the next frame resume.
+void BM_RoutineStep(benchmark::State& state) {
+    QuietRuntime q;
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* w = SceneObject::Create("w").AddComponent<Waiter>();
+        w->StartRoutine(w->Loop());
+        waiters.push_back(w);
+    }
+    q.runtime.Tick(0.02f);
+    for (auto _ : state) {
+        ++q.runtime.time().frameCount;  // a new frame, as far as the waits can tell
+        q.runtime.routines().ResumeFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    benchmark::DoNotOptimize(waiters.front()->resumed);
+}
+BENCHMARK(BM_RoutineStep)->Arg(10000);
+
+// A coroutine with nothing but the routine's wait record in its promise.
+struct BareRoutine {
+    struct promise_type {
+        RoutineWait wait;
+        BareRoutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+struct BareNextFrame {
+    int frame;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<BareRoutine::promise_type> h) const noexcept {
+        h.promise().wait = RoutineWait{WaitKind::NextFrame, frame, 0, {}, 0};
+    }
+    void await_resume() const noexcept {}
+};
+
+BareRoutine BareLoop(const int& frame, int& resumed) {
+    while (true) {
+        co_await BareNextFrame{frame};
+        ++resumed;
+    }
+}
+
+// The floor of the step above: the same waits resumed straight from a vector of
+// handles. It does less: no owner check, no fault isolation, no stop requests,
+// no children and no error handling.
+void BM_RoutineStep_BareResumes(benchmark::State& state) {
+    int frame = 1;
+    int resumed = 0;
+    std::vector<BareRoutine> routines;
+    for (int i = 0; i < state.range(0); ++i) {
+        routines.push_back(BareLoop(frame, resumed));
+        routines.back().handle.resume();  // up to its first wait
+    }
+    for (auto _ : state) {
+        ++frame;
+        for (BareRoutine& r : routines) {
+            auto& promise = r.handle.promise();
+            if (promise.wait.kind == WaitKind::NextFrame && promise.wait.frame < frame) {
+                promise.wait = RoutineWait{};
+                r.handle.resume();
+            }
+        }
+    }
+    for (BareRoutine& r : routines) r.handle.destroy();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    benchmark::DoNotOptimize(resumed);
+}
+BENCHMARK(BM_RoutineStep_BareResumes)->Arg(10000);
 
 }  // namespace

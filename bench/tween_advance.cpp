@@ -1,10 +1,13 @@
 // The cost of one tween step over 10,000 live tweens.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenService.h"
 
 using namespace engine;
 
@@ -57,5 +60,61 @@ void BM_TweenEmptyFrame(benchmark::State& state) {
     for (auto _ : state) runtime.Tick(0.016f);
 }
 BENCHMARK(BM_TweenEmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// The tween step alone (no frame around it) over the same 10,000 float tweens.
+void BM_TweenStepFloats(benchmark::State& state) {
+    Runtime runtime(QuietOptions());
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &values[i];
+        Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + 0.0001f * static_cast<float>(i))
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    runtime.Tick(0.016f);  // every tween has started; the step below reuses this frame's delta
+    TweenService& service = *TweenService::Current();
+    for (auto _ : state) {
+        service.OnPhase(FramePhase::Tweens);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TweenStepFloats)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor of the step above: the same arithmetic (position, cycle, back-and-forth,
+// out-quad easing, interpolation) and the same store per tween, written by hand. It
+// does less: the value is stored directly, not through the tween's setter callback,
+// and there are no liveness, target, pause or callback checks.
+void BM_TweenStepFloats_HandLoop(benchmark::State& state) {
+    struct Plain {
+        double position = 0;
+        double duration = 0;
+        float start = 0, end = 1;
+        float* value = nullptr;
+    };
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(n, 0.0f);
+    std::vector<Plain> tweens(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        tweens[i].duration = 0.5 + 0.0001 * static_cast<double>(i);
+        tweens[i].value = &values[i];
+    }
+    const float dt = 0.016f;
+    for (auto _ : state) {
+        for (Plain& p : tweens) {
+            p.position += dt;
+            const double inv = 1.0 / p.duration;
+            const auto cycle = static_cast<std::int64_t>(p.position * inv);
+            const double t = std::clamp((p.position - static_cast<double>(cycle) * p.duration) * inv, 0.0, 1.0);
+            float x = static_cast<float>(t);
+            if (cycle & 1) x = 1.0f - x;
+            const float eased = x * (2.0f - x);  // out-quad
+            *p.value = p.start + (p.end - p.start) * eased;
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TweenStepFloats_HandLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -481,16 +481,20 @@ void Animator::ApplyCurves() {
 // ---- Inverse kinematics ----
 
 void Animator::RunIKPass() {
-    // The buffer is taken for the pass so a callback that reaches this animator cannot disturb it.
-    std::vector<Ref<Behaviour>> receivers;
-    receivers.swap(ikReceivers_);
-    receivers.clear();
-    for (auto& c : gameObject().components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this) receivers.emplace_back(*b);
-    if (receivers.empty()) {
-        ikReceivers_.swap(receivers);
-        return;
+    const auto& layers = controller_->layers();
+    if (std::none_of(layers.begin(), layers.end(), [](const auto& l) { return l.ikPass && !l.states.empty(); })) return;
+    // The handlers are the object's behaviours that answer OnAnimatorIK, listed again only when its components change.
+    SceneObject& object = gameObject();
+    if (ikReceiversVersion_ != object.componentsVersion()) {
+        ikReceiversVersion_ = object.componentsVersion();
+        ikReceivers_.clear();
+        for (auto& c : object.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && (b->hookMask() & kHookAnimatorIK))
+                ikReceivers_.emplace_back(*b);
     }
+    if (ikReceivers_.empty()) return;
+    // A copy for the pass, so a callback that reaches this animator cannot disturb it.
+    const std::vector<Ref<Behaviour>> receivers = ikReceivers_;
     std::shared_ptr<AnimatorController> keep = controller_;
     Ref<Animator> self(this);
     for (std::size_t li = 0; li < keep->layers().size(); ++li) {
@@ -510,7 +514,6 @@ void Animator::RunIKPass() {
         inIKPass_ = false;
         ApplyIK();
     }
-    ikReceivers_.swap(receivers);
 }
 
 void Animator::WarnOutsidePass(std::string_view call) {

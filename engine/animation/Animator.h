@@ -185,7 +185,8 @@ private:
     std::vector<PendingEvent> pending_;
     std::vector<ClipTargets> clipTargets_;
     std::vector<Sample> samples_;
-    std::vector<Ref<Behaviour>> ikReceivers_;
+    std::vector<Ref<Behaviour>> ikReceivers_;  // behaviours of the object that answer OnAnimatorIK
+    std::uint32_t ikReceiversVersion_ = ~0u;  // the object's components version they were listed at
 
     std::array<Ref<Transform>, kHumanBoneCount> bones_;
     std::bitset<kHumanBoneCount> unmappedReported_;

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentCensus.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
@@ -10,7 +11,10 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (census_)
+        if (Runtime* rt = Runtime::Current()) rt->census().Remove(*this);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }

@@ -81,6 +81,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, std::ui
     record->handle.promise().record = record.get();
     RoutineRecord& r = *record;
     byId_[r.id] = &r;
+    byOwner_[owner.GetInstanceID()].push_back(&r);
+    if (parent != 0)
+        if (auto it = byId_.find(parent); it != byId_.end()) it->second->children.push_back(r.id);
     ++owner.liveRoutines_;
     records_.push_back(std::move(record));
     std::uint64_t id = r.id;
@@ -103,9 +106,9 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
     return it != byId_.end() && !it->second->done;
 }
 
-void RoutineScheduler::Resume(RoutineRecord& r) {
+void RoutineScheduler::Resume(RoutineRecord& r, bool ownerAlive) {
     if (r.done) return;
-    if (!r.owner) {
+    if (!ownerAlive && !r.owner) {
         Finish(r);
         return;
     }
@@ -154,8 +157,8 @@ void RoutineScheduler::Finish(RoutineRecord& r) {
     needsCompaction_ = true;
     if (Behaviour* owner = r.owner.Get()) --owner->liveRoutines_;
     // Children awaited by this routine die with it.
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        if (!records_[i]->done && records_[i]->parent == r.id) Finish(*records_[i]);
+    for (std::uint64_t child : r.children)
+        if (auto it = byId_.find(child); it != byId_.end() && !it->second->done) Finish(*it->second);
     if (r.handle) {
         r.handle.destroy();
         r.handle = {};
@@ -178,9 +181,14 @@ void RoutineScheduler::Stop(std::uint64_t id) {
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     if (owner.liveRoutines_ <= 0) return;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        RoutineRecord& r = *records_[i];
-        if (!r.done && r.owner.id() == owner.GetInstanceID()) Finish(r);
+    auto it = byOwner_.find(owner.GetInstanceID());
+    if (it == byOwner_.end()) return;
+    // By index: finishing one may start or stop others of the same owner.
+    for (std::size_t i = 0; i < it->second.size(); ++i) {
+        RoutineRecord& r = *it->second[i];
+        if (!r.done) Finish(r);
+        it = byOwner_.find(owner.GetInstanceID());
+        if (it == byOwner_.end()) return;
     }
 }
 
@@ -224,7 +232,7 @@ void RoutineScheduler::ResumeFrame() {
             Finish(r);
             continue;
         }
-        Resume(r);
+        Resume(r, true);
     }
     Compact();
 }
@@ -245,6 +253,10 @@ void RoutineScheduler::Compact() {
     std::erase_if(records_, [this](const std::unique_ptr<RoutineRecord>& r) {
         if (!r->done) return false;
         byId_.erase(r->id);
+        if (auto it = byOwner_.find(r->owner.id()); it != byOwner_.end()) {
+            std::erase(it->second, r.get());
+            if (it->second.empty()) byOwner_.erase(it);
+        }
         return true;
     });
 }
@@ -256,6 +268,7 @@ void RoutineScheduler::KillAll() {
     }
     records_.clear();
     byId_.clear();
+    byOwner_.clear();
     invokes_.clear();
 }
 
@@ -264,6 +277,7 @@ void RoutineScheduler::Invoke(Behaviour& owner, std::string operation, double du
 }
 
 void RoutineScheduler::CancelInvoke(const Behaviour& owner, std::string_view operation, bool all) {
+    if (invokes_.empty()) return;
     for (auto& inv : invokes_)
         if (inv.owner.id() == owner.GetInstanceID() && (all || inv.operation == operation)) inv.cancelled = true;
 }

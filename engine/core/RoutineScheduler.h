@@ -19,6 +19,7 @@ struct RoutineRecord {
     Routine::Handle handle;
     Ref<Behaviour> owner;
     std::uint64_t parent = 0;  // the routine that awaits this one as its child
+    std::vector<std::uint64_t> children;  // routines started as children of this one, in start order
     std::vector<std::uint64_t> waiters;
     bool running = false;
     bool stopRequested = false;
@@ -55,13 +56,16 @@ public:
     bool StartChild(RoutineRecord& parent, Routine child);
 
 private:
-    void Resume(RoutineRecord& record);
+    /// ownerAlive: the caller has just seen the owner alive, so it is not looked up again.
+    void Resume(RoutineRecord& record, bool ownerAlive = false);
     void Finish(RoutineRecord& record);
     void Compact();
     bool Due(const RoutineRecord& record, int frame, double time, double realTime);
 
     std::vector<std::unique_ptr<RoutineRecord>> records_;
     std::unordered_map<std::uint64_t, RoutineRecord*> byId_;
+    // Each owner's routines in start order, so stopping them does not scan everyone's.
+    std::unordered_map<InstanceId, std::vector<RoutineRecord*>> byOwner_;
     std::uint64_t nextId_ = 1;
     bool needsCompaction_ = false;
     struct PendingInvoke {

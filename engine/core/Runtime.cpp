@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentCensus.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -35,6 +36,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
     scenes_->loadFrames = std::max(1, options_.sceneLoadFrames);
     routines_ = std::make_unique<RoutineScheduler>();
     resources_ = std::make_unique<ResourceStore>(options_.contentDir);
+    census_ = std::make_unique<ComponentCensus>();
     if (options_.logToStderr) {
         logSink_ = Log::AddSink([](const LogLine& line) {
             std::fprintf(stderr, "[%d %.2fs] %s: %s\n", line.frame, line.time, std::string(LogTypeName(line.type)).c_str(),
@@ -84,6 +86,7 @@ void Runtime::RunPhase(FramePhase phase) {
 }
 
 void Runtime::OnAttached(Component& component, std::uint8_t hookMask) {
+    census_->Add(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
     b->createdFrame_ = time_.frameCount;

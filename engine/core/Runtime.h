@@ -23,6 +23,7 @@ class SceneManagerState;
 class RoutineScheduler;
 class SettingsStore;
 class ResourceStore;
+class ComponentCensus;
 class Runtime;
 
 /// The points of the frame at which engine services run, in frame order.
@@ -90,6 +91,8 @@ public:
     RoutineScheduler& routines() { return *routines_; }
     SettingsStore& settings();
     ResourceStore& resources() { return *resources_; }
+    /// The live components by type (behind FindObjectOfType).
+    ComponentCensus& census() { return *census_; }
 
     template <typename S>
     S& GetService() {
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<ResourceStore> resources_;
+    std::unique_ptr<ComponentCensus> census_;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<Service*> serviceOrder_;
     std::vector<std::vector<Service*>> phaseServices_;

@@ -22,13 +22,15 @@ void VisitTree(SceneObject& o, const std::function<bool(SceneObject&)>& visit, b
         go = false;
         return;
     }
-    // A visit may add children; walk by index.
-    for (std::size_t i = 0; go && i < o.children().size(); ++i) VisitTree(*o.children()[i], visit, go);
+    // A visit may add children; walk by slot.
+    const ObjectList& children = o.children();
+    for (std::size_t i = 0; go && i < children.slotCount(); ++i)
+        if (SceneObject* child = children.slot(i)) VisitTree(*child, visit, go);
 }
 }  // namespace
 
 SceneData::~SceneData() {
-    while (!roots.empty()) roots.pop_back();
+    while (!roots.empty()) roots.PopBack();
 }
 
 SceneData* Scene::data() const {
@@ -93,7 +95,7 @@ void SceneManagerState::MoveToPersistent(SceneObject& object) {
     std::unique_ptr<SceneObject> owned = object.DetachFromOwner();
     if (!owned) return;
     object.SetSceneRecursive(persistent);
-    persistent->roots.push_back(std::move(owned));
+    persistent->roots.Add(std::move(owned));
 }
 
 SceneData* SceneManagerState::Find(int handle) const {
@@ -118,7 +120,8 @@ void SceneManagerState::ForEachObject(const std::function<bool(SceneObject&)>& v
     bool go = true;
     for (std::size_t s = 0; go && s < loaded.size(); ++s) {
         SceneData& scene = *loaded[s];
-        for (std::size_t i = 0; go && i < scene.roots.size(); ++i) VisitTree(*scene.roots[i], visit, go);
+        for (std::size_t i = 0; go && i < scene.roots.slotCount(); ++i)
+            if (SceneObject* root = scene.roots.slot(i)) VisitTree(*root, visit, go);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/ObjectList.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ public:
     int handle = 0;
     bool isLoaded = false;
     bool persistent = false;
-    std::vector<std::unique_ptr<SceneObject>> roots;
+    ObjectList roots;
 
     ~SceneData();
 };

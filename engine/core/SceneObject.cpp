@@ -45,6 +45,7 @@ public:
             if (it != list.end()) {
                 std::unique_ptr<Component> owned = std::move(*it);
                 list.erase(it);
+                ++alive->gameObject().componentsVersion_;
             }
         }
     }
@@ -88,7 +89,7 @@ SceneObject::SceneObject(std::string objectName) { name_ = std::move(objectName)
 
 SceneObject::~SceneObject() {
     // Children first, then components in reverse order of addition, the Transform last.
-    children_.clear();
+    children_.Clear();
     while (!components_.empty()) components_.pop_back();
 }
 
@@ -102,11 +103,11 @@ SceneObject& SceneObject::Create(std::string objectName, Transform* parent) {
         obj.parent_ = &p;
         obj.scene_ = p.scene_;
         obj.activeInHierarchy_ = p.activeInHierarchy_;
-        p.children_.push_back(std::move(owned));
+        p.children_.Add(std::move(owned));
     } else {
         SceneData* scene = rt->scenes().CreationTarget();
         obj.scene_ = scene;
-        scene->roots.push_back(std::move(owned));
+        scene->roots.Add(std::move(owned));
     }
     obj.Attach(std::make_unique<Transform>(), 0);
     obj.transform_ = static_cast<Transform*>(obj.components_.front().get());
@@ -130,6 +131,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t hook
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (Runtime* rt = Runtime::Current()) rt->OnAttached(c, hookMask);
 }
 
@@ -182,12 +184,7 @@ void SceneObject::SetSceneRecursive(SceneData* scene) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
-    auto& list = parent_ ? parent_->children_ : scene_->roots;
-    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
-    if (it == list.end()) return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
-    return owned;
+    return (parent_ ? parent_->children_ : scene_->roots).Take(*this);
 }
 
 void Destroy(Object* object) {

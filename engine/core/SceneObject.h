@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
@@ -17,7 +18,13 @@ class SceneData;
 
 /// Which frame hooks a behaviour type overrides, so the runtime lists it only
 /// for the calls it answers.
-enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kHookRenderImage = 8 };
+enum HookBits : std::uint8_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookFixedUpdate = 4,
+    kHookRenderImage = 8,
+    kHookAnimatorIK = 16,
+};
 
 template <typename T>
 constexpr std::uint8_t HookMaskOf() {
@@ -30,6 +37,7 @@ constexpr std::uint8_t HookMaskOf() {
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) mask |= kHookFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), void (Behaviour::*)(RenderTarget&, RenderTarget&)>)
             mask |= kHookRenderImage;
+        if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>) mask |= kHookAnimatorIK;
         return mask;
     }
 }
@@ -105,7 +113,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    /// Bumped whenever a component is added or removed, so caches of the list know when they are stale.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
+    const ObjectList& children() const { return children_; }
     SceneObject* parentObject() const { return parent_; }
 
 private:
@@ -115,6 +125,7 @@ private:
     friend class SceneData;
     friend class SceneManager;
     friend class SceneManagerState;
+    friend class ObjectList;
     SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> component, std::uint8_t hookMask);
     template <typename T>
@@ -138,7 +149,9 @@ private:
     SceneObject* parent_ = nullptr;
     SceneData* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    ObjectList children_;
+    std::uint32_t componentsVersion_ = 0;
+    std::size_t listIndex_ = 0;  // slot in the owner's list (parent's children or scene's roots)
 };
 
 template <typename T>

@@ -31,7 +31,13 @@ void SettingsStore::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
     std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
+    const fs::file_status status = fs::status(path_, ec);
+    if (!fs::exists(status)) return;
+    if (!fs::is_regular_file(status)) {
+        // A device, a folder or a pipe is never read, renamed or replaced: that could take it from the system.
+        Log::Warning("Settings path '" + path_ + "' is not a regular file; settings are not stored");
+        return;
+    }
     std::ifstream in(path_, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -102,6 +108,10 @@ bool SettingsStore::Save() {
     for (auto& [k, v] : values_) json[k] = v;
     std::error_code ec;
     fs::path target(path_);
+    if (const fs::file_status status = fs::status(target, ec); fs::exists(status) && !fs::is_regular_file(status)) {
+        Log::Error("Settings could not be saved: '" + path_ + "' is not a regular file");
+        return false;
+    }
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string temp = path_ + ".tmp";
     {

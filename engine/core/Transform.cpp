@@ -30,10 +30,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SceneObject& p = newParent->gameObject();
         me.parent_ = &p;
         me.SetSceneRecursive(p.scene_);
-        p.children_.push_back(std::move(owned));
+        p.children_.Add(std::move(owned));
     } else {
         me.parent_ = nullptr;
-        me.scene_->roots.push_back(std::move(owned));
+        me.scene_->roots.Add(std::move(owned));
     }
 
     if (worldPositionStays) {
@@ -65,7 +65,7 @@ Transform* Transform::GetChild(int index) const {
                    std::to_string(children.size()) + " children");
         return nullptr;
     }
-    return &children[static_cast<std::size_t>(index)]->transform();
+    return &children.At(static_cast<std::size_t>(index))->transform();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -90,20 +90,13 @@ Transform* Transform::Find(std::string_view path) const {
 int Transform::GetSiblingIndex() const {
     const SceneObject& me = gameObject();
     const auto& list = me.parent_ ? me.parent_->children_ : me.scene_->roots;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == &me) return static_cast<int>(i);
-    return 0;
+    return static_cast<int>(list.IndexOf(me));
 }
 
 void Transform::SetSiblingIndex(int index) {
     SceneObject& me = gameObject();
     auto& list = me.parent_ ? me.parent_->children_ : me.scene_->roots;
-    int from = GetSiblingIndex();
-    index = Clamp(index, 0, static_cast<int>(list.size()) - 1);
-    if (from == index) return;
-    auto owned = std::move(list[static_cast<std::size_t>(from)]);
-    list.erase(list.begin() + from);
-    list.insert(list.begin() + index, std::move(owned));
+    list.Move(me, static_cast<std::size_t>(std::max(index, 0)));
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -122,20 +115,31 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 void Transform::DetachChildren() {
-    while (childCount() > 0) GetChild(0)->SetParent(nullptr, true);
+    // All at once, in order; children that hooks add meanwhile go in the next round.
+    while (childCount() > 0) {
+        std::vector<Ref<Transform>> children;
+        for (auto& child : gameObject().children_) children.emplace_back(child->transform());
+        for (auto& child : children)
+            if (Transform* t = child.Get(); t && t->parent() == this) t->SetParent(nullptr, true);
+    }
 }
 
+// Writing the pose it already has changes nothing, so mirrors (physics, agents) see no change.
 void Transform::localPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::localRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::localScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -196,13 +200,17 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    position(p);
-    rotation(q);
+    // One change, not two: the children are marked once.
+    Transform* par = parent();
+    if (!par) SetLocalPositionAndRotation(p, q);
+    else SetLocalPositionAndRotation(par->InverseTransformPoint(p), glm::inverse(par->rotation()) * q);
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    const Quaternion n = glm::normalize(q);
+    if (p == localPosition_ && n == localRotation_) return;
     localPosition_ = p;
-    localRotation_ = glm::normalize(q);
+    localRotation_ = n;
     MarkDirty();
 }
 

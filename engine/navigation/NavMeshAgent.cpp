@@ -28,26 +28,35 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::speed(float value) {
-    speed_ = std::max(0.0f, value);
+    const float wanted = std::max(0.0f, value);
+    if (speed_ == wanted) return;  // the crowd's copy is already right
+    speed_ = wanted;
     paramsDirty_ = true;
 }
 
 void NavMeshAgent::acceleration(float value) {
-    acceleration_ = std::max(0.0f, value);
+    const float wanted = std::max(0.0f, value);
+    if (acceleration_ == wanted) return;  // the crowd's copy is already right
+    acceleration_ = wanted;
     paramsDirty_ = true;
 }
 
 void NavMeshAgent::radius(float value) {
-    radius_ = std::max(0.01f, value);
+    const float wanted = std::max(0.01f, value);
+    if (radius_ == wanted) return;  // the crowd's copy is already right
+    radius_ = wanted;
     paramsDirty_ = true;
 }
 
 void NavMeshAgent::height(float value) {
-    height_ = std::max(0.01f, value);
+    const float wanted = std::max(0.01f, value);
+    if (height_ == wanted) return;  // the crowd's copy is already right
+    height_ = wanted;
     paramsDirty_ = true;
 }
 
 void NavMeshAgent::obstacleAvoidanceType(ObstacleAvoidanceType value) {
+    if (avoidance_ == value) return;
     avoidance_ = value;
     paramsDirty_ = true;
 }

@@ -109,6 +109,10 @@ private:
     std::uint64_t writtenVersion_ = 0;  // transform version after our last write
     mutable float remaining_ = 0;
     mutable bool remainingExact_ = true;
+    // The last of the first corners remaining_ runs through, where the rest of the path is picked up.
+    bool hasLastCorner_ = false;
+    Vector3 lastCorner_{0};
+    std::uint64_t lastCornerPoly_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourPathQueue.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,15 @@ constexpr int kMaxPath = 256;  // the crowd's corridor limit; longer paths end p
 constexpr float kFollowDistance = 1.0f;
 // Length of the end of a path walked without sampled avoidance, metres.
 constexpr float kStraightApproach = 2.0f;
+
+// The crowd as the game runs it. Detour steers by at most 6 neighbours and looks
+// 4 corners ahead (its own fixed limits); these say how far it looks for them.
+// Neighbours and walls within 12 radii (6 m for a monster, 2 s at chase speed)
+// are steered round, so two monsters meeting at a corner give way before they
+// touch; the path is straightened by sight up to 30 radii ahead, a corridor's
+// length, so a chaser cuts corners the way a person would.
+constexpr float kNeighbourRange = 12.0f;          // agent radii
+constexpr float kPathOptimizationRange = 30.0f;   // agent radii
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -81,24 +91,8 @@ private:
 };
 
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
-    dtCrowdAgentParams p{};
-    p.radius = agent.radius();
-    p.height = agent.height();
-    p.maxAcceleration = agent.acceleration();
-    p.maxSpeed = agent.speed();
-    p.collisionQueryRange = agent.radius() * 12.0f;
-    p.pathOptimizationRange = agent.radius() * 30.0f;
-    // No separation steering: it keeps pushing neighbours apart within the whole
-    // query range, so agents side by side never reach their goals. Overlap is
-    // still resolved by the crowd's collision step.
-    p.separationWeight = 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (agent.obstacleAvoidanceType() != ObstacleAvoidanceType::None) {
-        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(agent.obstacleAvoidanceType()) - 1);
-    }
-    p.queryFilterType = 0;
-    return p;
+    return NavigationService::CrowdAgentParams(agent.radius(), agent.height(), agent.speed(), agent.acceleration(),
+                                               agent.obstacleAvoidanceType());
 }
 
 void ZeroMotion(dtCrowdAgent& ag) {
@@ -110,8 +104,87 @@ void ZeroMotion(dtCrowdAgent& ag) {
 
 }  // namespace
 
+// The whole straight path of a corridor, kept so that the length past the first
+// corners is found again without the funnel while the far part of the corridor
+// stays as it was: past a corner the string-pulled path depends only on the
+// corner, the polygons after it and the target.
+struct NavPathTail {
+    std::vector<dtPolyRef> corridor;     // the corridor it was computed on
+    std::vector<float> corners;          // its corners, 3 floats each, the end last
+    std::vector<int> cornerIndex;        // for each corner, the corridor index of its polygon
+    float target[3] = {0, 0, 0};
+};
+
+namespace {
+
+// Adds the rest of the path past the first corners, from the straight path last
+// computed; false when the corridor or its target has changed beyond them since.
+bool AddTail(const NavPathTail& tail, const dtPathCorridor& corridor, const float* lastCorner, dtPolyRef lastPoly,
+             float& length) {
+    if (tail.corners.empty() || !dtVequal(tail.target, corridor.getTarget())) return false;
+    const dtPolyRef* path = corridor.getPath();
+    const int npath = corridor.getPathCount();
+    const auto ncached = static_cast<int>(tail.corridor.size());
+    const int ncorners = static_cast<int>(tail.cornerIndex.size());
+    for (int k = 0; k + 1 < ncorners; ++k) {
+        if (!dtVequal(&tail.corners[static_cast<std::size_t>(3 * k)], lastCorner)) continue;
+        // The corner's polygon and everything after it must be as they were.
+        const int from = tail.cornerIndex[static_cast<std::size_t>(k)];
+        const int live = npath - (ncached - from);
+        if (from < 0 || live < 0 || path[live] != lastPoly ||
+            !std::equal(tail.corridor.begin() + from, tail.corridor.end(), path + live))
+            return false;
+        // Summed in path order, as the whole computation sums it.
+        for (int i = k + 1; i < ncorners; ++i)
+            length += Distance(V(&tail.corners[static_cast<std::size_t>(3 * (i - 1))]),
+                               V(&tail.corners[static_cast<std::size_t>(3 * i)]));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void NavigationService::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 void NavigationService::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+
+dtCrowdAgentParams NavigationService::CrowdAgentParams(float radius, float height, float speed, float acceleration,
+                                                       ObstacleAvoidanceType avoidance) {
+    dtCrowdAgentParams p{};
+    p.radius = radius;
+    p.height = height;
+    p.maxAcceleration = acceleration;
+    p.maxSpeed = speed;
+    p.collisionQueryRange = radius * kNeighbourRange;
+    p.pathOptimizationRange = radius * kPathOptimizationRange;
+    // No separation steering: it keeps pushing neighbours apart within the whole
+    // query range, so agents side by side never reach their goals. Overlap is
+    // still resolved by the crowd's collision step.
+    p.separationWeight = 0.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoidance != ObstacleAvoidanceType::None) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
+    }
+    p.queryFilterType = 0;
+    return p;
+}
+
+void NavigationService::ConfigureCrowd(dtCrowd& crowd) {
+    // Low, medium, high: more velocity samples cost more but weave better.
+    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 2}, depth[3] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = divs[i];
+        p.adaptiveRings = rings[i];
+        p.adaptiveDepth = depth[i];
+        crowd.setObstacleAvoidanceParams(i, &p);
+    }
+    dtQueryFilter* f = crowd.getEditableFilter(0);
+    f->setIncludeFlags(0xffff);
+    f->setExcludeFlags(0);
+}
 
 NavigationService::NavigationService(Runtime& runtime) : Service(runtime), filter_(std::make_unique<dtQueryFilter>()) {
     runtime.Subscribe(FramePhase::Navigation, *this);
@@ -151,6 +224,7 @@ void NavigationService::settings(const NavMeshSettings& value) {
     settings_.maxAgents = std::max(1, settings_.maxAgents);
     settings_.maxSearchNodes = Clamp(settings_.maxSearchNodes, 1, 65535);
     dirty_ = true;
+    sampleMemo_.valid = destinationMemo_.valid = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -163,6 +237,7 @@ bool NavigationService::Build() {
     }
     building_ = true;
     dirty_ = false;
+    sampleMemo_.valid = destinationMemo_.valid = false;
     NavMeshGeometry geometry = NavMeshBuilder::Collect(runtime().scenes());
     crowd_.reset();
     query_.reset();
@@ -188,6 +263,7 @@ bool NavigationService::Build() {
             a->crowdIndex_ = -1;
             a->needsPlacement_ = true;
         }
+    waiting_ = agents_;
     placedCount_ = 0;
     RebuildCrowd(std::max(settings_.maxAgents, static_cast<int>(agents_.size())));
     building_ = false;
@@ -197,6 +273,7 @@ bool NavigationService::Build() {
 
 void NavigationService::Clear() {
     dirty_ = false;
+    sampleMemo_.valid = destinationMemo_.valid = false;
     crowd_.reset();
     query_.reset();
     mesh_.reset();
@@ -227,6 +304,22 @@ bool NavigationService::hasMesh() {
 
 bool NavigationService::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
     Sync();
+    // A pack going for the player samples the same point many times a frame: the last answer stands until the mesh changes.
+    SampleMemo& m = sampleMemo_;
+    if (m.valid && m.point == point && m.maxDistance == maxDistance && m.areaMask == areaMask) {
+        hit = m.hit;
+        return m.found;
+    }
+    m.found = SampleNow(point, hit, maxDistance, areaMask);
+    m.valid = query_ != nullptr;
+    m.point = point;
+    m.maxDistance = maxDistance;
+    m.areaMask = areaMask;
+    m.hit = hit;
+    return m.found;
+}
+
+bool NavigationService::SampleNow(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
     hit.position = point;
     if (!query_ || !(maxDistance >= 0) || !Finite(point)) return false;
@@ -300,6 +393,7 @@ float NavigationService::MaxAgentRadius() const {
 
 void NavigationService::RebuildCrowd(int capacity) {
     crowd_.reset();
+    tails_.clear();
     crowdCapacity_ = 0;
     placedCount_ = 0;
     if (!mesh_) return;
@@ -311,26 +405,17 @@ void NavigationService::RebuildCrowd(int capacity) {
         return;
     }
     crowdCapacity_ = capacity;
-    // Low, medium, high: more velocity samples cost more but weave better.
-    const unsigned char divs[3] = {5, 5, 7}, rings[3] = {2, 2, 2}, depth[3] = {1, 2, 3};
-    for (int i = 0; i < 3; ++i) {
-        dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = divs[i];
-        p.adaptiveRings = rings[i];
-        p.adaptiveDepth = depth[i];
-        crowd_->setObstacleAvoidanceParams(i, &p);
-    }
-    dtQueryFilter* f = crowd_->getEditableFilter(0);
-    f->setIncludeFlags(0xffff);
-    f->setExcludeFlags(0);
+    ConfigureCrowd(*crowd_);
 }
 
 void NavigationService::PlaceWaiting() {
     placementDue_ = false;
     if (building_) return;
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
-        NavMeshAgent* a = agents_[i].Get();
+    // Only the waiting ones, in the order they came: many agents woken together cost one pass, not one each.
+    const std::vector<Ref<NavMeshAgent>> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const auto& ref : waiting) {
+        NavMeshAgent* a = ref.Get();
         if (!a || !a->needsPlacement_) continue;
         a->needsPlacement_ = false;
         const Vector3 at = a->updatePosition ? a->transform().position() : a->nextPosition_;
@@ -397,6 +482,7 @@ void NavigationService::Register(NavMeshAgent& agent) {
     agents_.emplace_back(agent);
     agent.nextPosition_ = agent.transform().position();
     agent.needsPlacement_ = true;
+    waiting_.emplace_back(agent);
     placementDue_ = true;
     // Agents woken by a scene load wait for the build that load triggers.
     if (!runtime().scenes().buildTarget) Sync();
@@ -417,9 +503,17 @@ void NavigationService::Unregister(NavMeshAgent& agent) {
 bool NavigationService::PlanPath(NavMeshAgent& agent, const Vector3& target) {
     if (!crowd_ || agent.crowdIndex_ < 0 || !Finite(target)) return false;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
-    dtPolyRef endRef = 0;
+    // Agents sent to the same point in one frame share one search for its polygon.
+    NearestMemo& m = destinationMemo_;
+    if (!m.valid || m.point != target) {
+        m.ref = 0;
+        query_->findNearestPoly(&target.x, &settings_.queryExtents.x, filter_.get(), &m.ref, m.nearest);
+        m.point = target;
+        m.valid = true;
+    }
+    dtPolyRef endRef = m.ref;
     float end[3];
-    query_->findNearestPoly(&target.x, &settings_.queryExtents.x, filter_.get(), &endRef, end);
+    dtVcopy(end, m.nearest);
     if (!endRef) return false;
 
     bool planned = false;
@@ -480,6 +574,7 @@ void NavigationService::ResetPath(NavMeshAgent& agent) {
     agent.pathStatus_ = NavMeshPathStatus::PathInvalid;
     agent.remaining_ = 0;
     agent.remainingExact_ = true;
+    agent.hasLastCorner_ = false;
 }
 
 bool NavigationService::Warp(NavMeshAgent& agent, const Vector3& position) {
@@ -539,6 +634,7 @@ void NavigationService::Halt(NavMeshAgent& agent) {
 void NavigationService::RefreshRemaining(NavMeshAgent& agent) {
     agent.remaining_ = 0;
     agent.remainingExact_ = true;
+    agent.hasLastCorner_ = false;
     if (!agent.hasPath_ || agent.crowdIndex_ < 0 || !crowd_) return;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
     float corners[DT_CROWDAGENT_MAX_CORNERS * 3];
@@ -546,15 +642,46 @@ void NavigationService::RefreshRemaining(NavMeshAgent& agent) {
     dtPolyRef refs[DT_CROWDAGENT_MAX_CORNERS];
     const int n =
         ag->corridor.findCorners(corners, flags, refs, DT_CROWDAGENT_MAX_CORNERS, query_.get(), filter_.get());
+    SetFirstCorners(agent, corners, flags, refs, n);
+}
+
+void NavigationService::RefreshRemainingAsSteered(NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    // No corners to steer for (at the end, or not steering): measure.
+    if (!agent.hasPath_ || ag->ncorners == 0) {
+        RefreshRemaining(agent);
+        return;
+    }
+    SetFirstCorners(agent, ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, ag->ncorners);
+}
+
+void NavigationService::SetFirstCorners(NavMeshAgent& agent, const float* corners, const unsigned char* flags,
+                                        const dtPolyRef* refs, int n) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
     agent.remaining_ = PathLength(V(ag->npos), corners, n);
     // Past the last corner seen the path goes on: the sum so far is a lower bound.
     agent.remainingExact_ = n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+    agent.hasLastCorner_ = n > 0;
+    if (n > 0) {
+        agent.lastCorner_ = V(&corners[3 * (n - 1)]);
+        agent.lastCornerPoly_ = refs[n - 1];
+    }
 }
 
 float NavigationService::ExactRemaining(const NavMeshAgent& agent) {
     if (agent.remainingExact_) return agent.remaining_;
     if (!agent.hasPath_ || agent.crowdIndex_ < 0 || !crowd_) return 0;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    // The rest past the first corners, from the last whole path while it still holds.
+    const auto slot = static_cast<std::size_t>(agent.crowdIndex_);
+    float length = agent.remaining_;
+    if (agent.hasLastCorner_ && slot < tails_.size() &&
+        AddTail(tails_[slot], ag->corridor, &agent.lastCorner_.x, static_cast<dtPolyRef>(agent.lastCornerPoly_),
+                length)) {
+        agent.remaining_ = length;
+        agent.remainingExact_ = true;
+        return length;
+    }
     std::array<float, kMaxPath * 3> corners;
     std::array<unsigned char, kMaxPath> flags;
     std::array<dtPolyRef, kMaxPath> refs;
@@ -562,6 +689,26 @@ float NavigationService::ExactRemaining(const NavMeshAgent& agent) {
                                            filter_.get());
     agent.remaining_ = PathLength(V(ag->npos), corners.data(), n);
     agent.remainingExact_ = true;
+    // Kept for the frames to come: the far part of the path rarely changes while it is walked.
+    if (tails_.size() <= slot) tails_.resize(slot + 1);
+    NavPathTail& tail = tails_[slot];
+    const dtPolyRef* path = ag->corridor.getPath();
+    const int npath = ag->corridor.getPathCount();
+    tail.corridor.assign(path, path + npath);
+    tail.corners.assign(corners.begin(), corners.begin() + 3 * n);
+    tail.cornerIndex.assign(static_cast<std::size_t>(n), -1);
+    for (int i = 0, at = 0; i < n; ++i) {
+        // Corners come in corridor order, so the search goes on from the last one found.
+        int found = -1;
+        for (int j = at; j < npath; ++j)
+            if (path[j] == refs[static_cast<std::size_t>(i)]) {
+                found = j;
+                break;
+            }
+        tail.cornerIndex[static_cast<std::size_t>(i)] = found;
+        if (found >= 0) at = found;
+    }
+    dtVcopy(tail.target, ag->corridor.getTarget());
     return agent.remaining_;
 }
 
@@ -642,17 +789,18 @@ void NavigationService::WriteBack(NavMeshAgent& agent, float dt) {
     agent.nextPosition_ = V(ag->npos);
     agent.velocity_ = held ? Vector3(0) : V(ag->vel);
     Transform& t = agent.transform();
-    if (agent.updatePosition) t.position(agent.nextPosition_);
-    if (agent.updateRotation && agent.angularSpeed_ > 0) {
-        const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
-        if (SqrMagnitude(flat) > 1e-4f) {
-            const Quaternion want = LookRotation(flat, kVectorUp);
-            t.rotation(RotateTowards(t.rotation(), want, agent.angularSpeed_ * dt));
-        }
-    }
+    const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
+    const bool turns = agent.updateRotation && agent.angularSpeed_ > 0 && SqrMagnitude(flat) > 1e-4f;
+    const Quaternion facing =
+        turns ? RotateTowards(t.rotation(), LookRotation(flat, kVectorUp), agent.angularSpeed_ * dt) : kQuaternionIdentity;
+    // One write for both, so the object and its children change once.
+    if (agent.updatePosition && turns) t.SetPositionAndRotation(agent.nextPosition_, facing);
+    else if (agent.updatePosition) t.position(agent.nextPosition_);
+    else if (turns) t.rotation(facing);
     agent.writtenVersion_ = t.version();
     if (held) return;
-    RefreshRemaining(agent);
+    // The crowd has just found the corners it steers for: the rest of the path runs from here through them.
+    RefreshRemainingAsSteered(agent);
     if (!agent.hasPath_) return;
     // Arrival: the rest of the path is within the stopping distance.
     if (agent.remaining_ <= agent.stoppingDistance_ &&

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <recastnavigation/DetourNavMesh.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -17,9 +19,11 @@
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgentParams;
 
 namespace engine {
 
+struct NavPathTail;
 
 /// Owns the nav mesh of the loaded scenes, its queries and the crowd that
 /// moves the agents. The mesh is rebuilt lazily: a scene load or unload marks
@@ -67,6 +71,13 @@ public:
     void ApplyParams(NavMeshAgent& agent);
     void Halt(NavMeshAgent& agent);
 
+    /// The crowd settings every agent of the game runs with; public so that a
+    /// raw Detour crowd can be set up the same way (benchmarks compare against one).
+    static dtCrowdAgentParams CrowdAgentParams(float radius, float height, float speed, float acceleration,
+                                               ObstacleAvoidanceType avoidance);
+    /// Obstacle-avoidance qualities and the query filter of a new crowd.
+    static void ConfigureCrowd(dtCrowd& crowd);
+
 private:
     struct CrowdDeleter {
         void operator()(dtCrowd* c) const;
@@ -75,12 +86,18 @@ private:
         void operator()(dtNavMeshQuery* q) const;
     };
 
+    bool SampleNow(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask);
     void RebuildCrowd(int capacity);
     void PlaceWaiting();
     bool Place(NavMeshAgent& agent, const Vector3& position);
     void RemoveFromCrowd(NavMeshAgent& agent);
     bool PlanPath(NavMeshAgent& agent, const Vector3& target);
+    /// Measures the first corners of the agent's path afresh.
     void RefreshRemaining(NavMeshAgent& agent);
+    /// Takes the first corners from the crowd's step (the ones it steers for) instead.
+    void RefreshRemainingAsSteered(NavMeshAgent& agent);
+    void SetFirstCorners(NavMeshAgent& agent, const float* corners, const unsigned char* flags,
+                         const dtPolyRef* refs, int n);
     void WriteBack(NavMeshAgent& agent, float dt);
     float MaxAgentRadius() const;
 
@@ -104,7 +121,24 @@ private:
         std::array<float, 3> position;
     };
     std::vector<Frozen> frozen_;  // scratch of Step, kept to spare an allocation a frame
+    // The last answers of the two nearest-point searches, valid until the mesh changes.
+    struct SampleMemo {
+        bool valid = false;
+        bool found = false;
+        Vector3 point{0};
+        float maxDistance = 0;
+        int areaMask = 0;
+        NavMeshHit hit;
+    } sampleMemo_;
+    struct NearestMemo {
+        bool valid = false;
+        Vector3 point{0};
+        dtPolyRef ref = 0;
+        float nearest[3] = {0, 0, 0};
+    } destinationMemo_;
+    std::vector<NavPathTail> tails_;  // by crowd slot: each agent's whole straight path, as last computed
     std::vector<Ref<NavMeshAgent>> agents_;  // registration order: the crowd's order, so runs repeat
+    std::vector<Ref<NavMeshAgent>> waiting_;  // registered or moved to a new mesh, not yet placed, in that order
     Event<Scene, LoadSceneMode>::Token loadedToken_;
     Event<Scene>::Token unloadedToken_;
 };

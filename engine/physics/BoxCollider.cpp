@@ -6,12 +6,15 @@
 namespace engine {
 
 void BoxCollider::center(const Vector3& value) {
+    if (center_ == value) return;  // the same shape: nothing to rebuild
     center_ = value;
     ShapeChanged();
 }
 
 void BoxCollider::size(const Vector3& value) {
-    size_ = glm::abs(value);
+    const auto wanted = glm::abs(value);
+    if (size_ == wanted) return;  // the same shape: nothing to rebuild
+    size_ = wanted;
     ShapeChanged();
 }
 

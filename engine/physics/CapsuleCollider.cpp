@@ -9,17 +9,22 @@
 namespace engine {
 
 void CapsuleCollider::center(const Vector3& value) {
+    if (center_ == value) return;  // the same shape: nothing to rebuild
     center_ = value;
     ShapeChanged();
 }
 
 void CapsuleCollider::radius(float value) {
-    radius_ = std::max(0.0f, value);
+    const auto wanted = std::max(0.0f, value);
+    if (radius_ == wanted) return;  // the same shape: nothing to rebuild
+    radius_ = wanted;
     ShapeChanged();
 }
 
 void CapsuleCollider::height(float value) {
-    height_ = std::max(0.0f, value);
+    const auto wanted = std::max(0.0f, value);
+    if (height_ == wanted) return;  // the same shape: nothing to rebuild
+    height_ = wanted;
     ShapeChanged();
 }
 
@@ -28,6 +33,7 @@ void CapsuleCollider::direction(int value) {
         Log::Error("CapsuleCollider on '" + name() + "': direction " + std::to_string(value) + " is not 0, 1 or 2");
         return;
     }
+    if (direction_ == value) return;  // the same shape: nothing to rebuild
     direction_ = value;
     ShapeChanged();
 }

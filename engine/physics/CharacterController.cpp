@@ -27,16 +27,21 @@ bool Walkable(const Vector3& n, float slopeLimit) {
 }  // namespace
 
 void CharacterController::height(float value) {
-    height_ = std::max(0.0f, value);
+    const auto wanted = std::max(0.0f, value);
+    if (height_ == wanted) return;  // the same shape: nothing to rebuild
+    height_ = wanted;
     ShapeChanged();
 }
 
 void CharacterController::radius(float value) {
-    radius_ = std::max(1e-3f, value);
+    const auto wanted = std::max(1e-3f, value);
+    if (radius_ == wanted) return;  // the same shape: nothing to rebuild
+    radius_ = wanted;
     ShapeChanged();
 }
 
 void CharacterController::center(const Vector3& value) {
+    if (center_ == value) return;  // the same shape: nothing to rebuild
     center_ = value;
     ShapeChanged();
 }

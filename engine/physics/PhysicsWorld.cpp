@@ -38,6 +38,9 @@ constexpr float kMaxRay = 1e6f;
 
 enum class Kind { Static, Controller, Kinematic, Dynamic };
 
+// How far a moving box is stretched ahead, in half sizes of the box.
+constexpr float kBroadphasePrediction = 1.0f;
+
 }  // namespace
 
 struct Body {
@@ -64,11 +67,17 @@ namespace {
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
 // Only pairs that can produce a dynamic response reach the narrow phase:
-// triggers and controllers are queried on their own, static pairs never move.
+// triggers and controllers are queried on their own, static and kinematic
+// bodies never move each other. Only dynamic bodies carry a collision mask on
+// their proxy (the others carry 0), so two bodies that cannot move each other
+// are turned away on the proxies' own data, without touching the objects. The
+// layer matrix is symmetric, so the dynamic side's mask decides.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
+        const bool aMoves = a->m_collisionFilterMask != 0, bMoves = b->m_collisionFilterMask != 0;
+        if (!aMoves && !bMoves) return false;
+        if (aMoves && !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) return false;
+        if (bMoves && !(a->m_collisionFilterGroup & b->m_collisionFilterMask)) return false;
         auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
         auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
         if (oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject()) return false;
@@ -250,6 +259,9 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // A moving body's broadphase box is stretched along its motion, so walking
+        // bodies re-insert (and re-query the tree) every few steps, not every step.
+        broadphase.setVelocityPrediction(kBroadphasePrediction);
         world.setForceUpdateAllAabbs(false);
         world.setGravity(ToBt(gravity));
     }
@@ -376,7 +388,8 @@ struct PhysicsWorld::Impl {
         if (b.trigger) b.object->setCollisionFlags(b.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         b.object->setUserPointer(&b);
         b.version = c.transform().version();
-        const std::int32_t group = Group(b.layer), mask = Physics::GetLayerCollisionMask(b.layer);
+        // Only dynamic bodies pair in the broadphase (see PairFilter).
+        const std::int32_t group = Group(b.layer), mask = kind == Kind::Dynamic ? Physics::GetLayerCollisionMask(b.layer) : 0;
         if (auto* rb = b.rigid()) world.addRigidBody(rb, group, mask);
         else world.addCollisionObject(b.object.get(), group, mask);
         if (kind == Kind::Dynamic) {
@@ -417,18 +430,15 @@ struct PhysicsWorld::Impl {
         b.mesh.reset();
     }
 
-    // Bodies whose collider died without leaving (it always leaves; this is a safety net).
+    // Bodies that left (Remove leaves an empty one behind, so leaving costs the
+    // same however many bodies there are) or whose collider died without leaving.
     void PurgeDead() {
-        for (std::size_t i = 0; i < bodies.size();) {
-            Body& b = *bodies[i];
-            if (b.collider && b.object) {
-                ++i;
-                continue;
-            }
-            DropObject(b);
-            byId.erase(b.id);
-            bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        std::erase_if(bodies, [this](std::unique_ptr<Body>& b) {
+            if (b->collider && b->object) return false;
+            DropObject(*b);
+            if (auto it = byId.find(b->id); it != byId.end() && it->second == b.get()) byId.erase(it);
+            return true;
+        });
     }
 
     void Recreate(Body& b) {
@@ -463,6 +473,7 @@ struct PhysicsWorld::Impl {
             }
             b.version = t.version();
             const btTransform pose = PoseOf(b, *c);
+            if (pose == b.object->getWorldTransform()) continue;  // moved and back, or a write of the same pose
             b.object->setWorldTransform(pose);
             if (auto* rb = b.rigid()) {
                 rb->setInterpolationWorldTransform(pose);
@@ -543,7 +554,7 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 
 btCollisionWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->byId.size()); }
 
 void PhysicsWorld::Add(Collider& collider) {
     if (impl_->Find(collider)) return;
@@ -564,8 +575,8 @@ void PhysicsWorld::Remove(Collider& collider, bool dying) {
     if (!b) return;
     impl_->DropObject(*b);
     impl_->byId.erase(b->id);
-    auto& list = impl_->bodies;
-    list.erase(std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; }));
+    b->collider.Reset();
+    b->rigidbody.Reset();  // the empty body goes at the next sync
     // A collider in its destructor may sit on an object that is itself being torn down.
     if (!dying) impl_->RefreshObject(collider.gameObject());
 }
@@ -594,13 +605,13 @@ void PhysicsWorld::Step(float dt) {
     }
     w.Sync(true);
     for (auto& b : w.bodies)
-        if (b->kind == Kind::Dynamic) b->preVelocity = FromBt(b->rigid()->getLinearVelocity());
+        if (b->kind == Kind::Dynamic && b->object) b->preVelocity = FromBt(b->rigid()->getLinearVelocity());
     if (dt > 0) w.world.stepSimulation(dt, 0);
 
     // Dynamic bodies move their objects.
     for (std::size_t i = 0; i < w.bodies.size(); ++i) {
         Body& b = *w.bodies[i];
-        if (b.kind != Kind::Dynamic || !b.rigid()->isActive()) continue;
+        if (b.kind != Kind::Dynamic || !b.object || !b.rigid()->isActive()) continue;
         Collider* c = b.collider.Get();
         if (!c) continue;
         const btTransform& x = b.object->getWorldTransform();

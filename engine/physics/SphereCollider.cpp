@@ -8,12 +8,15 @@
 namespace engine {
 
 void SphereCollider::center(const Vector3& value) {
+    if (center_ == value) return;  // the same shape: nothing to rebuild
     center_ = value;
     ShapeChanged();
 }
 
 void SphereCollider::radius(float value) {
-    radius_ = std::max(0.0f, value);
+    const auto wanted = std::max(0.0f, value);
+    if (radius_ == wanted) return;  // the same shape: nothing to rebuild
+    radius_ = wanted;
     ShapeChanged();
 }
 

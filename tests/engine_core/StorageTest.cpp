@@ -39,6 +39,23 @@ TEST_F(StorageTest, CorruptSettingsReadAsEmptyAreReportedOnceAndKeptAside) {
     }
 }
 
+// A settings path that names a folder or a device (benchmarks pass the null
+// device) reads as empty and is never renamed aside or replaced.
+TEST_F(StorageTest, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
+    const auto path = TempDir() / "settings-folder";
+    std::filesystem::create_directory(path);
+    LogCapture capture;
+    SettingsStore store(path.string());
+    EXPECT_EQ(store.GetInt("a", -1), -1);
+    store.SetInt("a", 5);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(capture.Count("not a regular file", LogType::Warning), 1);
+    EXPECT_EQ(capture.Count("not a regular file", LogType::Error), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".corrupt"));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
 TEST_F(StorageTest, MissingSettingsFileIsEmptyWithoutComplaint) {
     SettingsStore store((TempDir() / "none.json").string());
     EXPECT_EQ(store.GetInt("x", 3), 3);

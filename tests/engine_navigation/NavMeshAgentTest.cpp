@@ -215,6 +215,33 @@ TEST_F(NavMeshAgentTest, ChasesAMovingDestination) {
     EXPECT_LE(Distance(agent.transform().position(), quarry), 1.3f);
 }
 
+// The remaining distance of a path with many corners is kept between frames
+// rather than measured anew; it must stay the length of the path it walks
+// (within the frame's step: the near corners are the ones it steered for),
+// also while the far end is stretched after a moving destination.
+TEST_F(NavMeshAgentTest, TheRemainingDistanceOfAWindingPathFollowsItsCorners) {
+    auto& root = navtest::Level("Serpentine");
+    Box(root.transform(), "Floor", {0, -0.2f, 0}, {30, 0, 12});
+    for (int i = 1; i <= 5; ++i) {
+        const float x = 5.0f * i;
+        const bool openNorth = i % 2 == 1;
+        Box(root.transform(), "Wall", {x - 0.2f, 0, openNorth ? 0.0f : 3.0f}, {x + 0.2f, 3, openNorth ? 9.0f : 12.0f});
+    }
+    auto& agent = Agent({2, 0, 2}, [](NavMeshAgent& a) { a.speed(6); });
+    Vector3 goal{28, 0, 2};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    ASSERT_GT(agent.path().corners.size(), 6u);  // more corners than the crowd looks ahead
+    for (int frame = 0; frame < 1000 && agent.remainingDistance() > 0.05f; ++frame) {
+        if (frame % 40 == 20) {
+            goal.z = goal.z == 2.0f ? 2.5f : 2.0f;  // a small move: the corridor's end is stretched
+            ASSERT_TRUE(agent.SetDestination(goal));
+        }
+        Tick();
+        ASSERT_NEAR(agent.remainingDistance(), agent.path().Length(), 6 * 0.02f) << "frame " << frame;
+    }
+    EXPECT_LT(Distance(agent.transform().position(), goal), 0.3f);
+}
+
 TEST_F(NavMeshAgentTest, UpdatePositionOffLeavesTheObjectAndMovesTheSimulation) {
     navtest::LCorridor();
     auto& agent = Agent({2, 0, 1.5f});

@@ -1,5 +1,7 @@
 // The crawling monster: its speed rule, the slow window, the strike, the
 // stand-off after a strike and its restart volumes.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "CrawlerFixture.h"
@@ -232,6 +234,42 @@ TEST_F(RestartTest, OnlyACrawlerOnTheCollidersOwnObjectCounts) {
     m.slowChaseTime.CurrentDuration(0.2f);
     EXPECT_EQ(Messages::Send(m.gameObject(), "RestartKillTimer"), 1);
     EXPECT_FLOAT_EQ(m.slowChaseTime.CurrentDuration(), 0);
+    EXPECT_EQ(Errors(), 0);
+}
+
+// A pack with the crowd settings the game runs: every crawler comes up to the
+// player, and no two ever walk through each other on the way.
+TEST_F(CrawlerTest, APackReachesThePlayerWithoutPassingThroughEachOther) {
+    Floor();
+    MakePlayer({0, 0, 0});
+    std::vector<CrawlingMonsterBehavior*> pack;
+    for (int i = 0; i < 16; ++i) {
+        // Two rings, the inner ones in the way of the outer ones.
+        const float angle = 0.3927f * static_cast<float>(i);
+        const float r = i % 2 == 0 ? 8.0f : 14.0f;
+        pack.push_back(&MakeCrawler({r * std::cos(angle), 0, r * std::sin(angle)}, [](CrawlingMonsterBehavior& m) {
+            m.killDist = 0;  // never strikes: they all keep coming
+            m.slowingDistance = 0;
+            m.maxDistance = 100;
+            m.catchUpSpeed = kWalk;
+        }));
+    }
+    const float radius = pack.front()->agent->radius();
+    float closest = 100;
+    for (int frame = 0; frame < 400; ++frame) {
+        Tick();
+        for (std::size_t a = 0; a < pack.size(); ++a)
+            for (std::size_t b = a + 1; b < pack.size(); ++b) {
+                const Vector3 d = pack[a]->transform().position() - pack[b]->transform().position();
+                closest = std::min(closest, std::sqrt(d.x * d.x + d.z * d.z));
+            }
+    }
+    // Pressed together they may give a little, never pass through.
+    EXPECT_GT(closest, 1.2f * radius);
+    for (auto* m : pack) {
+        const Vector3 at = m->transform().position();
+        EXPECT_LT(std::sqrt(at.x * at.x + at.z * at.z), 3.5f) << m->name() << " stayed back";
+    }
     EXPECT_EQ(Errors(), 0);
 }
 
