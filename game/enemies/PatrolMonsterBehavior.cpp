@@ -1,6 +1,8 @@
 #include "game/enemies/PatrolMonsterBehavior.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -14,8 +16,17 @@ namespace {
 // The shortest text that reads back as the same float: 0.5 -> "0.5", 1 -> "1".
 std::string FloatText(float value) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
+#else
+    // Emscripten's libc++ has no floating-point to_chars: the fewest digits that read back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+#endif
 }
 
 }  // namespace
