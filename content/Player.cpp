@@ -115,7 +115,8 @@ SceneObject& BuildPlayer(const Vector3& position, float yaw) {
     // The darkening quad behind an inspected item.
     auto& quadObject = SceneObject::Create("InspectQuad", &pivot.transform());
     quadObject.AddComponent<MeshFilter>();
-    quadObject.AddComponent<MeshRenderer>();
+    // The quad fades its own material: the renderer must draw that one (without it the renderer has none).
+    quadObject.AddComponent<MeshRenderer>()->sharedMaterials({a.quad});
     auto* quad = quadObject.AddComponent<game::CameraQuad>();
     quad->cam = Ref<Camera>(camera);
     quad->mat = a.quad;
