@@ -43,8 +43,10 @@ struct DrawnLevel {
     }
 };
 
+// At the retro look's own size, and at the desktop player's window size, where the retro passes
+// throw most pixels away.
 void BM_GlFirstLevelFrame(benchmark::State& state) {
-    DrawnLevel level;
+    DrawnLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!level.gl) return state.SkipWithError(level.reason.c_str());
     auto& service = level.runtime.GetService<RenderService>();
     for (auto _ : state) {
@@ -53,20 +55,7 @@ void BM_GlFirstLevelFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = level.gl->lastFrameDrawCalls();
 }
-BENCHMARK(BM_GlFirstLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// The same at the desktop player's window size, where the retro passes throw most pixels away.
-void BM_GlFirstLevelFrame720p(benchmark::State& state) {
-    DrawnLevel level(1280, 720);
-    if (!level.gl) return state.SkipWithError(level.reason.c_str());
-    auto& service = level.runtime.GetService<RenderService>();
-    for (auto _ : state) {
-        service.RenderFrame();
-        glFinish();
-    }
-    state.counters["draw_calls"] = level.gl->lastFrameDrawCalls();
-}
-BENCHMARK(BM_GlFirstLevelFrame720p)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GlFirstLevelFrame)->Args({480, 270})->Args({1280, 720})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_GlFirstLevelMeshes(benchmark::State& state) {
     DrawnLevel level;

@@ -1,7 +1,7 @@
 #pragma once
-// <coroutine> where the standard library has it; the Technical Specification's
-// header under the standard names where it does not (Emscripten's libc++ of the
-// clang 14 era ships only <experimental/coroutine>, which clang accepts in C++20).
+// <coroutine> where the standard library has it; the older experimental header,
+// under the standard names, where it does not (Emscripten's libc++ of the clang 14
+// era ships only <experimental/coroutine>, which clang accepts in C++20).
 
 #if __has_include(<coroutine>)
 #include <coroutine>
