@@ -66,9 +66,15 @@ std::string FilePath(std::string_view option, std::string_view value, std::strin
     into = std::string(value);
     return "";
 }
-std::string Replay(CommandLine& line, std::string_view value) { return FilePath("--replay", value, line.demo.replayPath); }
-std::string Record(CommandLine& line, std::string_view value) { return FilePath("--record", value, line.demo.recordPath); }
-std::string Hashes(CommandLine& line, std::string_view value) { return FilePath("--hashes", value, line.demo.hashesPath); }
+std::string Replay(CommandLine& line, std::string_view value) {
+    return FilePath("--replay", value, line.demo.replayPath);
+}
+std::string Record(CommandLine& line, std::string_view value) {
+    return FilePath("--record", value, line.demo.recordPath);
+}
+std::string Hashes(CommandLine& line, std::string_view value) {
+    return FilePath("--hashes", value, line.demo.hashesPath);
+}
 
 std::string Wav(CommandLine& line, std::string_view value) {
     if (value.empty()) return "--wav needs a file path, not an empty text";
@@ -228,8 +234,9 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     }
     const content::DemoOptions& demo = result.line.demo;
     if (!demo.replayPath.empty() && (demo.scripted || !demo.startScene.empty()))
-        result.error = "--replay plays a recording, which brings its own scene and input; --scripted and --scene drive "
-                       "the scripted player";
+        result.error =
+            "--replay plays a recording, which brings its own scene and input; --scripted and --scene drive "
+            "the scripted player";
     return result;
 }
 

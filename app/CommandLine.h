@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Pictures.h"
 #include "content/Demo.h"
+
+#include "app/Pictures.h"
 
 namespace app {
 
@@ -17,7 +18,7 @@ namespace app {
 struct CommandLine {
     content::DemoOptions demo;
     PictureOptions pictures;  ///< Screenshots, movie and screen size.
-    bool help = false;  ///< Print the usage and stop.
+    bool help = false;        ///< Print the usage and stop.
 };
 
 /// One entry of the option table. A name with dashes is an option ("--frames");

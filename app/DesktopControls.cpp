@@ -128,9 +128,7 @@ void DesktopControls::Handle(const SDL_Event& e) {
             if (button == 1 && !down) SetRelativeLook(true);
             break;
         }
-        case SDL_MOUSEWHEEL:
-            input_.Scroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
-            break;
+        case SDL_MOUSEWHEEL: input_.Scroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

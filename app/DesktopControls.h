@@ -5,10 +5,9 @@
 //
 //   W A S D / arrows, left stick   push the movement stick (a touch on its knob, dragged)
 //   mouse drag on the right half   drags the look pad (the mouse is a pointer, as on a phone's browser)
-//   right click                    relative mouse look (a touch on the look pad that follows the mouse); Esc releases it
-//   right stick                    looks (the same kind of touch on the look pad)
-//   F, controller X                the flashlight            E, controller A   use
-//   Space, controller B            the crawl pull (held on "Button_Space")
+//   right click                    relative mouse look (a touch on the look pad that follows the mouse); Esc releases
+//   it right stick                    looks (the same kind of touch on the look pad) F, controller X                the
+//   flashlight            E, controller A   use Space, controller B            the crawl pull (held on "Button_Space")
 //   Esc, controller Start          the pause menu ("Button_Pause"; while paused, the menu's resume button)
 //   left click                     the on-screen buttons and menus
 //   touch screen                   touches, one finger each
@@ -80,13 +79,13 @@ private:
     engine::InputState& input_;
     Window window_;
     glm::ivec2 windowSize_{1, 1}, screenSize_{1, 1};
-    std::vector<SDL_Keycode> held_;       ///< Movement keys held, in the order they went down.
+    std::vector<SDL_Keycode> held_;  ///< Movement keys held, in the order they went down.
     bool stickDown_ = false;
     engine::Vector2 stickRest_{0};
-    float reach_ = 0;                     ///< Pixels from the knob's rest a full push drags to.
+    float reach_ = 0;  ///< Pixels from the knob's rest a full push drags to.
     bool relativeLook_ = false;
     LookFinger look_;
-    engine::Vector2 pendingLook_{0};      ///< Relative motion since the last Update.
+    engine::Vector2 pendingLook_{0};  ///< Relative motion since the last Update.
     bool pullDown_ = false;
     std::map<SDL_FingerID, int> screenFingers_;
     std::vector<SDL_GameController*> controllers_;

@@ -1,15 +1,15 @@
 #include "app/Pictures.h"
 
 #include <cstdint>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/GlFrameRenderer.h"
 #include "engine/rendering/RenderService.h"
+
+#include "app/CommandLine.h"
 
 namespace app {
 
@@ -55,7 +55,8 @@ void AttachPictures(PictureOptions& pictures, content::DemoOptions& options) {
         *drawing = true;
     };
     options.onFrame = [&pictures, drawing] {
-        if (*drawing) pictures.capture.AfterFrame(engine::Time::frameCount(), engine::RenderService::Current()->screen());
+        if (*drawing)
+            pictures.capture.AfterFrame(engine::Time::frameCount(), engine::RenderService::Current()->screen());
     };
 }
 

@@ -9,13 +9,14 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/SdlAudioBackend.h"
-#include "app/SdlWindowContext.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/gl/GlFrameRenderer.h"
 #include "engine/rendering/RenderService.h"
+
+#include "app/SdlAudioBackend.h"
+#include "app/SdlWindowContext.h"
 
 namespace app {
 
@@ -102,8 +103,8 @@ std::unique_ptr<Player> Player::Open(const PlayOptions& options, std::ostream* o
     const glm::ivec2 drawable = context->DrawableSize();
     demo.screen = drawable;
     const auto source = !options.replayPath.empty() ? content::InputSource::Replay
-                        : options.scripted           ? content::InputSource::Scripted
-                                                     : content::InputSource::Live;
+                        : options.scripted          ? content::InputSource::Scripted
+                                                    : content::InputSource::Live;
     player->session_ = std::make_unique<content::Session>(demo, source, options.timeline ? out : nullptr);
     if (!player->session_->ok()) {
         error = player->session_->error();
@@ -229,11 +230,10 @@ std::string Player::StatsText() const {
       << " ms, worst " << interval.worst << " ms\n";
     s << "stats: drawing on " << context_->Describe() << "\n";
     if (audio_)
-        s << "stats: sound on SDL's " << audio_->driver() << " driver at " << audio_->sampleRate() << " Hz, device buffer "
-          << audio_->deviceBufferFrames() << " frames; " << audio_->underruns() << " underruns, " << audio_->dropped()
-          << " frames dropped\n";
-    else
-        s << "stats: no sound device\n";
+        s << "stats: sound on SDL's " << audio_->driver() << " driver at " << audio_->sampleRate()
+          << " Hz, device buffer " << audio_->deviceBufferFrames() << " frames; " << audio_->underruns()
+          << " underruns, " << audio_->dropped() << " frames dropped\n";
+    else s << "stats: no sound device\n";
     return s.str();
 }
 
@@ -341,8 +341,9 @@ int PlayMain(int argc, char** argv) {
         }
     }
     if ((options.scripted || !options.startScene.empty()) && !options.replayPath.empty()) {
-        std::fprintf(stderr, "crawlspace play: --replay plays a recording, which brings its own scene and input; "
-                             "--scripted and --scene do not go with it\n");
+        std::fprintf(stderr,
+                     "crawlspace play: --replay plays a recording, which brings its own scene and input; "
+                     "--scripted and --scene do not go with it\n");
         return 2;
     }
     std::string error;
@@ -352,12 +353,10 @@ int PlayMain(int argc, char** argv) {
         if (noDisplay)
             std::fprintf(stderr, "crawlspace play: %s; the headless runner plays without one: crawlspace --help\n",
                          error.c_str());
-        else
-            std::fprintf(stderr, "crawlspace play: %s\n", error.c_str());
+        else std::fprintf(stderr, "crawlspace play: %s\n", error.c_str());
         return 2;
     }
-    while (player->Frame()) {
-    }
+    while (player->Frame()) {}
     const content::DemoResult result = player->Close();
     if (options.stats) std::cout << player->StatsText();
     std::cout.flush();

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopControls.h"
 #include "content/Session.h"
+
+#include "app/DesktopControls.h"
 
 namespace app {
 
@@ -22,7 +23,7 @@ class SdlAudioBackend;
 class SdlWindowContext;
 
 struct PlayOptions {
-    int width = 1280;                   ///< Window size, pixels. [160, 16384]
+    int width = 1280;  ///< Window size, pixels. [160, 16384]
     int height = 720;
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;  ///< Unset: the recording's, else 12345.
@@ -30,12 +31,12 @@ struct PlayOptions {
     std::string replayPath;             ///< Plays a recording in the window; the controls are not read.
     std::string recordPath;
     std::string hashesPath;
-    bool stats = false;                 ///< Print frame times and audio underruns at the end.
-    double seconds = 0;                 ///< Close after this much real time; 0: when the window is closed.
-    int frames = 0;                     ///< Close after this many frames; 0: no limit.
-    std::string screenshotPath;         ///< Write the window's last picture here (PNG) at the end.
-    bool timeline = true;               ///< Print the timeline on standard output.
-    std::string startScene;             ///< Start in this scene; empty: the game's first (a replay: the recording's).
+    bool stats = false;          ///< Print frame times and audio underruns at the end.
+    double seconds = 0;          ///< Close after this much real time; 0: when the window is closed.
+    int frames = 0;              ///< Close after this many frames; 0: no limit.
+    std::string screenshotPath;  ///< Write the window's last picture here (PNG) at the end.
+    bool timeline = true;        ///< Print the timeline on standard output.
+    std::string startScene;      ///< Start in this scene; empty: the game's first (a replay: the recording's).
 };
 
 /// How the frames went: each frame's work (events, the game's frame, drawing,

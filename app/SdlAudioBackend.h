@@ -57,7 +57,7 @@ private:
     double targetQueue_ = 1;  ///< Frames the ring should hold: two device buffers, or more while frames are slow.
     std::uint64_t underrunsSeen_ = 0;
     std::vector<float> silence_;
-    double frameDebt_ = 0;    ///< Fractions of a frame carried to the next block, so none are lost.
+    double frameDebt_ = 0;  ///< Fractions of a frame carried to the next block, so none are lost.
     std::vector<float> mix_;
 };
 

@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/Player.h"
 #include "content/Demo.h"
 #include "content/SceneFiles.h"
+
+#include "app/CommandLine.h"
+#include "app/Player.h"
 
 namespace {
 

@@ -73,7 +73,10 @@ void BM_BusiestFrameEveryMonsterHunting(benchmark::State& state) {
     for (auto& h : hunters)
         if (auto* m = h.monster.Get()) state.counters[m->name() + "_hunting"] = m->isActive;
 }
-BENCHMARK(BM_BusiestFrameEveryMonsterHunting)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrameEveryMonsterHunting)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Resident memory high-water mark of this process, kilobytes (Linux); -1 when unknown.
 long PeakResidentKB() {

@@ -30,7 +30,8 @@ void ReadyFilter(int n) {
     game::BadWordTest::CreateBadWordTestManager();
 }
 
-const std::string kSentence = "The crawlspace under the house is dark and the flashlight flickers; 我们继续往前爬，不要回头。";
+const std::string kSentence =
+    "The crawlspace under the house is dark and the flashlight flickers; 我们继续往前爬，不要回头。";
 
 void BM_HaveBadWord(benchmark::State& state) {
     Runtime runtime(Quiet());

@@ -6,9 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/rendering/Light.h"
 #include "engine/ui/Image.h"
+#include "game/effects/FlashLight.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadFader.h"
-#include "game/effects/FlashLight.h"
 
 using namespace engine;
 

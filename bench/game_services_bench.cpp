@@ -1,7 +1,6 @@
 // The framework's services on a button press: the counted ad pair (a stored
 // setting written through to its file on every call) and a volume slider step.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -3,7 +3,6 @@
 // passes, the interface), and the camera's meshes alone against a plain loop that draws
 // the same meshes with the same lit program and no engine.
 #include <benchmark/benchmark.h>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "content/Scenes.h"
@@ -100,8 +99,8 @@ void BM_GlPlainLoopSameMeshes(benchmark::State& state) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 4), v.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * 4), mesh.triangles().data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * 4),
+                     mesh.triangles().data(), GL_STATIC_DRAW);
         FloatAttributes({3, 3, 2});
         items.push_back({vao, static_cast<GLsizei>(mesh.triangles().size()), r->transform().localToWorldMatrix(),
                          r->sharedMaterial()->color()});

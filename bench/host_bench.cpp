@@ -35,7 +35,8 @@ bool JavaReady() {
         JavaVmOptions options;
         options.classPath = {CRAWLSPACE_BENCH_CLASS_PATH};
         std::string error;
-        bool ok = JavaVm::Start(options, &error) && JavaVm::MakeCurrentActivity("com/crawlspace/bench/BenchHost", &error);
+        bool ok =
+            JavaVm::Start(options, &error) && JavaVm::MakeCurrentActivity("com/crawlspace/bench/BenchHost", &error);
         if (!ok) std::fprintf(stderr, "host bench: %s\n", error.c_str());
         return ok;
     }();
@@ -82,8 +83,8 @@ void BM_HostAnswer_JavaThreadToDelivery(benchmark::State& state) {
         host->Invoke("AnswerFromThread", args);
         while (sink->count < burst) runtime.Tick(0.02f);
     }
-    state.counters["per_answer"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * burst, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_answer"] = benchmark::Counter(static_cast<double>(state.iterations()) * burst,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
@@ -91,5 +92,10 @@ void BM_HostAnswer_JavaThreadToDelivery(benchmark::State& state) {
 BENCHMARK(BM_HostCall_VirtualCall)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HostCall_JavaCached)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HostCall_JavaUncached)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HostAnswer_JavaThreadToDelivery)->Arg(1)->Arg(1000)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_HostAnswer_JavaThreadToDelivery)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 #endif

@@ -82,8 +82,7 @@ void BM_ObjectShakeFrame(benchmark::State& state) {
     std::vector<Ref<game::ObjectShake>> shakes;
     {
         BuildScope scope;
-        for (int i = 0; i < n; ++i)
-            shakes.emplace_back(SceneObject::Create("Prop").AddComponent<game::ObjectShake>());
+        for (int i = 0; i < n; ++i) shakes.emplace_back(SceneObject::Create("Prop").AddComponent<game::ObjectShake>());
     }
     runtime.Tick(0.02f);
     game::ObjectShake::ShakeProfile prof;

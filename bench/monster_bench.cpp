@@ -47,7 +47,8 @@ void BM_MonsterChaseFrame(benchmark::State& st) {
     for (int i = 0; i < count; ++i) {
         engine::BuildScope scope;
         auto& obj = engine::SceneObject::Create("Monster");
-        obj.transform().position({-25.0f + 2.5f * static_cast<float>(i % 20), 0, -25.0f + 5.0f * static_cast<float>(i / 20)});
+        obj.transform().position(
+            {-25.0f + 2.5f * static_cast<float>(i % 20), 0, -25.0f + 5.0f * static_cast<float>(i / 20)});
         auto* m = obj.AddComponent<BenchMonster>();
         m->agent = obj.AddComponent<engine::NavMeshAgent>();
         auto* anim = obj.AddComponent<engine::Animator>();

@@ -5,7 +5,6 @@
 // anew, lets it get under way, then times every frame of a fixed window; the
 // counters give that window's median, 95th percentile and worst frame.
 #include <benchmark/benchmark.h>
-
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -37,10 +36,10 @@ using namespace engine;
 namespace {
 
 constexpr float kDelta = 0.02f;
-constexpr int kWarmUp = 50;    // frames before the window: everyone has started and is walking
-constexpr int kWindow = 150;   // frames timed
-constexpr float kHalf = 45;    // the floor spans -45..45 on x and z
-constexpr float kWalk = 3;     // monster speed, metres per second
+constexpr int kWarmUp = 50;       // frames before the window: everyone has started and is walking
+constexpr int kWindow = 150;      // frames timed
+constexpr float kHalf = 45;       // the floor spans -45..45 on x and z
+constexpr float kWalk = 3;        // monster speed, metres per second
 constexpr float kRefresh = 0.2f;  // path refresh timer, seconds
 constexpr float kAgentRadius = 0.5f, kAgentHeight = 2, kAcceleration = 8;
 
@@ -240,8 +239,8 @@ void BM_MonsterChase_RawCrowd(benchmark::State& state) {
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
     crowd->init(static_cast<int>(points.size()), kAgentRadius, const_cast<dtNavMesh*>(mesh));
     NavigationService::ConfigureCrowd(*crowd);
-    const dtCrowdAgentParams params =
-        NavigationService::CrowdAgentParams(kAgentRadius, kAgentHeight, kWalk, kAcceleration, ObstacleAvoidanceType::Medium);
+    const dtCrowdAgentParams params = NavigationService::CrowdAgentParams(kAgentRadius, kAgentHeight, kWalk,
+                                                                          kAcceleration, ObstacleAvoidanceType::Medium);
     const Vector3 extents = service.settings().queryExtents;
     const dtQueryFilter* filter = crowd->getFilter(0);
     std::vector<int> agents;

@@ -1,7 +1,6 @@
 // Nav mesh costs: the build of a demo-size level, point sampling against raw
 // Detour, and one frame of agents chasing a moving target.
 #include <benchmark/benchmark.h>
-
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <cmath>

@@ -1,9 +1,8 @@
 // Physics::Raycast against a raw Bullet rayTest on the same world, and the cost of CharacterController::Move.
 
-#include <benchmark/benchmark.h>
-
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <memory>
 
@@ -42,7 +41,8 @@ struct Scene {
         runtime->Tick(0.02f);
     }
     Vector3 RayOrigin(int i, int side) const {
-        return {float(i % 97) / 97.0f * side * 3.0f - side * 1.5f, 5, float(i % 89) / 89.0f * side * 3.0f - side * 1.5f};
+        return {float(i % 97) / 97.0f * side * 3.0f - side * 1.5f, 5,
+                float(i % 89) / 89.0f * side * 3.0f - side * 1.5f};
     }
 };
 

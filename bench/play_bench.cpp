@@ -10,12 +10,13 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "VirtualDisplay.h"
-#include "app/Player.h"
-#include "app/SdlAudioBackend.h"
 #include "content/Scenes.h"
 #include "engine/core/Scene.h"
 #include "game/flow/LevelManager.h"
+
+#include "VirtualDisplay.h"
+#include "app/Player.h"
+#include "app/SdlAudioBackend.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void BM_PlayWindowed60s(benchmark::State& state) {
             auto* m = game::LevelManager::Instance();
             return m && m->fullyLoaded() && engine::SceneManager::GetSceneByName(content::kLevels[0]).isLoaded();
         };
-        while (!inLevel() && player->Frame()) {
-        }
+        while (!inLevel() && player->Frame()) {}
         const std::size_t firstFrame = player->stats().workMs.size();
         const std::uint64_t underrunsBefore = player->audio() ? player->audio()->underruns() : 0;
         SDL_Event rightClick{};

@@ -2,7 +2,6 @@
 // mesh), and parse plus build alone against parsing the same text with
 // nlohmann-json and nothing else. The file is the first level's builder saved.
 #include <benchmark/benchmark.h>
-
 #include <nlohmann/json.hpp>
 
 #include "content/SceneFiles.h"

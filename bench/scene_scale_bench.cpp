@@ -66,7 +66,12 @@ void BM_DestroyRootsInOneFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_DestroyRootsInOneFrame)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(Quartiles);
+BENCHMARK(BM_DestroyRootsInOneFrame)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Quartiles);
 
 // An additive scene of n objects (a tenth of them parents of the rest) unloaded in one frame.
 void BM_UnloadScene(benchmark::State& state) {
@@ -130,6 +135,11 @@ void BM_ReparentAndDeactivate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReparentAndDeactivate)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(Quartiles);
+BENCHMARK(BM_ReparentAndDeactivate)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Quartiles);
 
 }  // namespace

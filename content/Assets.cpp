@@ -19,9 +19,9 @@ std::shared_ptr<AnimatorController> FlashlightController() {
     auto idle = std::make_shared<AnimationClip>("flashlight_idle", 1.0f, true);
     idle->SetCurve("", "FlashLight", "animIntensity", AnimationCurve::Constant(0, 1, 1));
     auto off = std::make_shared<AnimationClip>("flashlight_power_off", 0.6f, false);
-    off->SetCurve("", "FlashLight", "animIntensity",
-                  AnimationCurve{{0, 1, 0, 0}, {0.1f, 0.2f, 0, 0}, {0.2f, 0.9f, 0, 0}, {0.35f, 0.1f, 0, 0},
-                                 {0.6f, 0, 0, 0}});
+    off->SetCurve(
+        "", "FlashLight", "animIntensity",
+        AnimationCurve{{0, 1, 0, 0}, {0.1f, 0.2f, 0, 0}, {0.2f, 0.9f, 0, 0}, {0.35f, 0.1f, 0, 0}, {0.6f, 0, 0, 0}});
     off->AddEvent(0.6f, "OnPowerOffAnimEnd");
     auto on = std::make_shared<AnimationClip>("flashlight_power_on", 0.4f, false);
     on->SetCurve("", "FlashLight", "animIntensity", AnimationCurve{{0, 0, 0, 0}, {0.15f, 0.7f, 0, 0}, {0.4f, 1, 0, 0}});
@@ -184,7 +184,8 @@ void MakeAssets() {
     a.uiClickSound = SoundTemplate("UIClick", {{a.sounds.click, 0.8f, 1, 0.95f, 1.05f}}, false);
     a.typingSound = SoundTemplate("UITyping", {{a.sounds.typing, 0.5f, 0.6f, 1, 1}}, true);
     a.poolSound = SoundTemplate("PooledSound",
-                                {{a.sounds.thud, 0.6f, 1, 0.8f, 1.1f}, {a.sounds.doorCreak, 0.4f, 0.7f, 0.7f, 1},
+                                {{a.sounds.thud, 0.6f, 1, 0.8f, 1.1f},
+                                 {a.sounds.doorCreak, 0.4f, 0.7f, 0.7f, 1},
                                  {a.sounds.breathing, 0.3f, 0.5f, 0.9f, 1.1f}},
                                 false);
     a.sun = std::make_shared<Prefab>("Sun", [](SceneObject& root) {

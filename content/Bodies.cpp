@@ -45,7 +45,8 @@ Transform& BuildHumanoidBody(Transform& parent, const BodyLook& look) {
     const auto cloth = look.cloth ? look.cloth : Plain("Cloth", Color(0.2f, 0.2f, 0.22f, 1));
     // Limbs hang down from their joints; the spine stacks up from the hips.
     auto down = [&](float length, float thickness) {
-        return Limb(Primitives::Capsule(8), Vector3(thickness, length * 0.5f, thickness) * s, Vector3(0, -length * 0.5f, 0) * s);
+        return Limb(Primitives::Capsule(8), Vector3(thickness, length * 0.5f, thickness) * s,
+                    Vector3(0, -length * 0.5f, 0) * s);
     };
     Transform& hips = Bone("Hips", parent, Vector3(0, look.onAllFours ? 0.88f : 0.95f, 0) * s,
                            Limb(Primitives::Box(), Vector3(0.36f, 0.18f, 0.22f) * s, Vector3(0)), cloth);
@@ -53,8 +54,9 @@ Transform& BuildHumanoidBody(Transform& parent, const BodyLook& look) {
                             Limb(Primitives::Box(), Vector3(0.34f, 0.25f, 0.2f) * s, Vector3(0, 0.12f, 0) * s), cloth);
     Transform& chest = Bone("Chest", spine, Vector3(0, 0.25f, 0) * s,
                             Limb(Primitives::Box(), Vector3(0.42f, 0.3f, 0.24f) * s, Vector3(0, 0.15f, 0) * s), cloth);
-    Transform& neck = Bone("Neck", chest, Vector3(0, 0.32f, 0) * s,
-                           Limb(Primitives::Cylinder(6), Vector3(0.1f, 0.05f, 0.1f) * s, Vector3(0, 0.05f, 0) * s), skin);
+    Transform& neck =
+        Bone("Neck", chest, Vector3(0, 0.32f, 0) * s,
+             Limb(Primitives::Cylinder(6), Vector3(0.1f, 0.05f, 0.1f) * s, Vector3(0, 0.05f, 0) * s), skin);
     Bone("Head", neck, Vector3(0, 0.1f, 0) * s,
          Limb(Primitives::Sphere(8), Vector3(0.22f, 0.27f, 0.24f) * s, Vector3(0, 0.12f, 0.01f) * s), skin);
     // Prone: the spine turns forward (+Z) and the limbs turn back down to the ground.
@@ -62,12 +64,13 @@ Transform& BuildHumanoidBody(Transform& parent, const BodyLook& look) {
     if (look.onAllFours) hips.localRotation(prone);
     for (float side : {-1.0f, 1.0f}) {
         const bool left = side < 0;
-        Transform& shoulder = Bone(left ? "LeftShoulder" : "RightShoulder", chest, Vector3(0.12f * side, 0.27f, 0) * s, nullptr, skin);
+        Transform& shoulder =
+            Bone(left ? "LeftShoulder" : "RightShoulder", chest, Vector3(0.12f * side, 0.27f, 0) * s, nullptr, skin);
         Transform& upperArm = Bone(left ? "LeftUpperArm" : "RightUpperArm", shoulder, Vector3(0.13f * side, 0, 0) * s,
                                    down(0.3f, 0.11f), cloth);
         if (look.onAllFours) upperArm.localRotation(limbsDown);
-        Transform& lowerArm = Bone(left ? "LeftLowerArm" : "RightLowerArm", upperArm, Vector3(0, -0.3f, 0) * s,
-                                   down(0.28f, 0.09f), skin);
+        Transform& lowerArm =
+            Bone(left ? "LeftLowerArm" : "RightLowerArm", upperArm, Vector3(0, -0.3f, 0) * s, down(0.28f, 0.09f), skin);
         Bone(left ? "LeftHand" : "RightHand", lowerArm, Vector3(0, -0.28f, 0) * s,
              Limb(Primitives::Box(), Vector3(0.07f, 0.16f, 0.04f) * s, Vector3(0, -0.08f, 0) * s), skin);
         Transform& upperLeg = Bone(left ? "LeftUpperLeg" : "RightUpperLeg", hips, Vector3(0.1f * side, -0.05f, 0) * s,

@@ -12,10 +12,10 @@
 namespace content {
 
 struct BodyLook {
-    float height = 1.9f;                     ///< Standing: feet to the top of the head; on all fours: ground to the back. Metres. [> 0]
-    bool onAllFours = false;                 ///< Lies prone along +Z on its arms and legs (a crawler).
-    std::shared_ptr<engine::Material> skin;  ///< Head, arms, hands; none: a pale grey.
-    std::shared_ptr<engine::Material> cloth; ///< Torso and legs; none: a dark grey.
+    float height = 1.9f;  ///< Standing: feet to the top of the head; on all fours: ground to the back. Metres. [> 0]
+    bool onAllFours = false;                  ///< Lies prone along +Z on its arms and legs (a crawler).
+    std::shared_ptr<engine::Material> skin;   ///< Head, arms, hands; none: a pale grey.
+    std::shared_ptr<engine::Material> cloth;  ///< Torso and legs; none: a dark grey.
 };
 
 /// Builds the skeleton under parent, on parent's origin and facing +Z, and returns its "Hips" bone

@@ -172,8 +172,8 @@ SceneObject& Under(SceneObject& parent, SceneObject& child) {
     return child;
 }
 
-SceneObject& Surface(SceneObject& floor, std::shared_ptr<Material> material, std::vector<std::shared_ptr<AudioClip>> steps,
-                     float loudness) {
+SceneObject& Surface(SceneObject& floor, std::shared_ptr<Material> material,
+                     std::vector<std::shared_ptr<AudioClip>> steps, float loudness) {
     Paint(floor, std::move(material));
     auto* profile = floor.AddComponent<game::FootStepProfile>();
     profile->footsteps = std::move(steps);
@@ -185,10 +185,12 @@ void Corridor(SceneObject& parent, const std::string& prefix, float z0, float z1
               float wallHeight, bool ceiling) {
     Assets& a = TheAssets();
     const float length = z1 - z0, mid = (z0 + z1) / 2, half = width / 2;
-    Under(parent, SolidBox(prefix + "WallL", {-half - 0.25f, floorY + wallHeight / 2, mid}, {0.5f, wallHeight, length}));
+    Under(parent,
+          SolidBox(prefix + "WallL", {-half - 0.25f, floorY + wallHeight / 2, mid}, {0.5f, wallHeight, length}));
     Under(parent, SolidBox(prefix + "WallR", {half + 0.25f, floorY + wallHeight / 2, mid}, {0.5f, wallHeight, length}));
     if (ceiling)
-        Paint(Under(parent, SolidBox(prefix + "Ceiling", {0, floorY + wallHeight + 0.25f, mid}, {width + 1, 0.5f, length})),
+        Paint(Under(parent,
+                    SolidBox(prefix + "Ceiling", {0, floorY + wallHeight + 0.25f, mid}, {width + 1, 0.5f, length})),
               a.wallpaper);
 }
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Color.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Mesh.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/ui/UI.h"
 
 namespace content {
@@ -69,7 +69,7 @@ engine::SceneObject& Surface(engine::SceneObject& floor, std::shared_ptr<engine:
                              std::vector<std::shared_ptr<engine::AudioClip>> steps, float loudness = 1);
 /// A corridor along +Z from z0 to z1: floor (top at floorY), two walls of wallHeight, and a ceiling
 /// when ceiling is set; every piece under parent.
-void Corridor(engine::SceneObject& parent, const std::string& prefix, float z0, float z1, float floorY,
-              float width = 4, float wallHeight = 3, bool ceiling = true);
+void Corridor(engine::SceneObject& parent, const std::string& prefix, float z0, float z1, float floorY, float width = 4,
+              float wallHeight = 3, bool ceiling = true);
 
 }  // namespace content

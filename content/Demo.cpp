@@ -32,8 +32,7 @@ DemoResult RunDemo(const DemoOptions& options, std::ostream* out) {
     const bool scripted = options.scripted || (!options.startScene.empty() && options.replayPath.empty());
     Session session(options, scripted ? InputSource::Scripted : InputSource::Replay, out);
     if (!session.ok()) return session.Finish();
-    while (session.Frame(options.delta)) {
-    }
+    while (session.Frame(options.delta)) {}
     return session.Finish();
 }
 

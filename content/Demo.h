@@ -25,18 +25,18 @@ struct DemoOptions {
     int frames = 20000;                 ///< Frames to run at most.
     std::optional<std::uint64_t> seed;  ///< Seed of the runtime's generator; unset: the recording's, else 12345.
     float delta = 0.02f;                ///< Seconds per frame of a scripted or live run (a replay has its own).
-    bool trace = false;          ///< Print every log line too (host calls are always shown).
-    std::string wavPath;         ///< Write the sound here when set.
+    bool trace = false;                 ///< Print every log line too (host calls are always shown).
+    std::string wavPath;                ///< Write the sound here when set.
     /// Start in this scene and play only its part of the track, to its exit, with the scripted
     /// player; empty: the whole game from the framework's canvas (or the recording's scene).
     std::string startScene;
     /// The stored settings' file; empty: a fresh file of the run's own, removed at the end.
     std::string settingsPath;
-    bool scripted = false;    ///< Drive the run with the scripted player instead of a recording.
-    std::string replayPath;   ///< The recording to play; empty: the built-in track.
-    std::string recordPath;   ///< Record the run's input here when set.
-    std::string hashesPath;   ///< Write "frame hash" lines here when set.
-    glm::ivec2 screen{0};     ///< Screen size, pixels; 0: the recording's, else 1920 x 1080.
+    bool scripted = false;   ///< Drive the run with the scripted player instead of a recording.
+    std::string replayPath;  ///< The recording to play; empty: the built-in track.
+    std::string recordPath;  ///< Record the run's input here when set.
+    std::string hashesPath;  ///< Write "frame hash" lines here when set.
+    glm::ivec2 screen{0};    ///< Screen size, pixels; 0: the recording's, else 1920 x 1080.
     /// With no settingsPath: keep the stored settings in the user's data folder (a person playing)
     /// instead of a fresh file (a run that must replay the same anywhere).
     bool userSettings = false;

@@ -72,9 +72,9 @@ void BuildReset() {
     // Every scene that holds a reset component puts these back when it loads: the level counter,
     // the fun meter and the movement values start afresh; the settings are not among them.
     auto& reseter = SceneObject::Create("SOReseter");
-    reseter.AddComponent<game::SOReseter>()->resetables = {a.playerState,  a.maxSlideSpeed, a.crawlCooldown,
-                                                           a.scareMeter,   a.levelCounter,  a.fun,
-                                                           a.funBonus,     a.lastNote,      a.music};
+    reseter.AddComponent<game::SOReseter>()->resetables = {a.playerState, a.maxSlideSpeed, a.crawlCooldown,
+                                                           a.scareMeter,  a.levelCounter,  a.fun,
+                                                           a.funBonus,    a.lastNote,      a.music};
 }
 
 /// The touch controls: the look pad under everything on the right, the stick, the button panel,
@@ -142,7 +142,8 @@ void BuildCrawlHelp(Transform* root) {
 /// the tutorial listens to this clickable one, laid over it and shown only inside a tutorial volume. As a
 /// direct child of the root it is the "Button_Space" the tutorial finds first.
 void BuildTutorialButton(Transform* root) {
-    Button& overlay = UIButton("Button_Space", root, {1, 0}, {-260, 144}, {160, 160}, "PULL", Color(0.8f, 0.8f, 1, 0.6f));
+    Button& overlay =
+        UIButton("Button_Space", root, {1, 0}, {-260, 144}, {160, 160}, "PULL", Color(0.8f, 0.8f, 1, 0.6f));
     overlay.gameObject().SetActive(false);
 }
 
@@ -203,8 +204,8 @@ game::PauseMenuBehavior& BuildPauseMenu(Transform* root, game::UISound& click) {
     Slider& sensitivity = UISlider("Sensitivity", &settingsTab.transform(), {0.5f, 0.64f}, {0, 0}, {700, 50}, 0.1f, 1,
                                    a.sensitivity->Value());
     UILabel("FovLabel", &settingsTab.transform(), {0.5f, 0.55f}, {0, 0}, {700, 50}, "Field of view", 34);
-    Slider& fov = UISlider("FieldOfView", &settingsTab.transform(), {0.5f, 0.49f}, {0, 0}, {700, 50}, 0, 1,
-                           a.fov->Value());
+    Slider& fov =
+        UISlider("FieldOfView", &settingsTab.transform(), {0.5f, 0.49f}, {0, 0}, {700, 50}, 0, 1, a.fov->Value());
     UILabel("VolumeLabel", &settingsTab.transform(), {0.5f, 0.4f}, {0, 0}, {700, 50}, "Volume", 34);
     Slider& volume = UISlider("Volume", &settingsTab.transform(), {0.5f, 0.34f}, {0, 0}, {700, 50}, 0, 1, 1);
     Button& back = UIButton("Back", &settingsTab.transform(), {0.5f, 0.18f}, {0, 0}, {420, 110}, "Back");
@@ -230,7 +231,8 @@ game::PauseMenuBehavior& BuildPauseMenu(Transform* root, game::UISound& click) {
     leave.onClick.Add(leave.gameObject().GetComponent<game::QuitButton>(), &game::QuitButton::Quit);
     Button& stay = UIButton("Stay", &quitTab.transform(), {0.5f, 0.35f}, {0, 0}, {420, 110}, "Stay");
 
-    top.childTabs = {Ref<game::TabBehavior>(main), Ref<game::TabBehavior>(settingsTab), Ref<game::TabBehavior>(quitTab)};
+    top.childTabs = {Ref<game::TabBehavior>(main), Ref<game::TabBehavior>(settingsTab),
+                     Ref<game::TabBehavior>(quitTab)};
     auto* options = main.gameObject().AddComponent<game::PauseMenuOptionsBehavior>();
     auto* menu = menuObject.AddComponent<game::PauseMenuBehavior>();
     menu->background = Ref<Image>(backgroundImage);

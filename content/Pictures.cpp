@@ -20,7 +20,9 @@ void Register(const std::string& name, int w, int h, Paint paint) {
     texture->picture = std::make_shared<RenderTarget>(w, h, name);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            texture->picture->SetPixel(x, y, paint(static_cast<float>(x) / static_cast<float>(w - 1), static_cast<float>(y) / static_cast<float>(h - 1)));
+            texture->picture->SetPixel(x, y,
+                                       paint(static_cast<float>(x) / static_cast<float>(w - 1),
+                                             static_cast<float>(y) / static_cast<float>(h - 1)));
     Resources::Register(name, texture);
 }
 

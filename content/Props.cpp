@@ -22,22 +22,29 @@ game::DoorBehavior& SwingDoor(const std::string& name, float floorY, float z, fl
     anim->runtimeAnimatorController(a.doorController);
     auto* door = frame.AddComponent<game::DoorBehavior>();
     door->anim = Ref<Animator>(anim);
-    door->OnToggle.Add(*creak, [creak] { creak->Play(); }, "creak");
+    door->OnToggle.Add(
+        *creak, [creak] { creak->Play(); }, "creak");
     // The door's animation moves nothing: the leaf takes its open and closed poses at the swing's end.
     Ref<SceneObject> leafRef(leaf);
     const float half = width / 2;
-    door->OnOpen.Add(leaf, [leafRef, half, floorY, z] {
-        if (SceneObject* l = leafRef.Get()) {
-            l->transform().position({-half + 0.15f, floorY + 1.25f, z + half});
-            l->transform().rotation(Euler(0, 90, 0));
-        }
-    }, "swing open");
-    door->OnClose.Add(leaf, [leafRef, floorY, z] {
-        if (SceneObject* l = leafRef.Get()) {
-            l->transform().position({0, floorY + 1.25f, z});
-            l->transform().rotation(Quaternion(1, 0, 0, 0));
-        }
-    }, "swing shut");
+    door->OnOpen.Add(
+        leaf,
+        [leafRef, half, floorY, z] {
+            if (SceneObject* l = leafRef.Get()) {
+                l->transform().position({-half + 0.15f, floorY + 1.25f, z + half});
+                l->transform().rotation(Euler(0, 90, 0));
+            }
+        },
+        "swing open");
+    door->OnClose.Add(
+        leaf,
+        [leafRef, floorY, z] {
+            if (SceneObject* l = leafRef.Get()) {
+                l->transform().position({0, floorY + 1.25f, z});
+                l->transform().rotation(Quaternion(1, 0, 0, 0));
+            }
+        },
+        "swing shut");
     return *door;
 }
 

@@ -2,13 +2,13 @@
 // them from the content folder once they are files, and checking them.
 #include "content/SceneFiles.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"

@@ -20,8 +20,9 @@ std::shared_ptr<game::ADList> ButtonLists() {
     lists->List(game::ADType::OV都弹广告按钮).Add("Relive");
     lists->List(game::ADType::测试插屏的按钮).Add("PlayAgain");
     // The controls of play never ask for an ad.
-    for (const char* name : {"Button_E", "Button_F", "Button_Space", "Button_Pause", "Exit", "Resume", "Settings", "Back",
-                             "Quit", "Stay", "Leave", "StartButton", "InfoClose", "Confirm", "Button", "BGM_Toggle"})
+    for (const char* name :
+         {"Button_E", "Button_F", "Button_Space", "Button_Pause", "Exit", "Resume", "Settings", "Back", "Quit", "Stay",
+          "Leave", "StartButton", "InfoClose", "Confirm", "Button", "BGM_Toggle"})
         lists->List(game::ADType::不接广告的按钮).Add(name);
     return lists;
 }

@@ -1,5 +1,7 @@
 #include "content/Session.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -9,8 +11,6 @@
 #include <map>
 #include <sstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "content/Assets.h"
 #include "content/Scenes.h"
@@ -56,8 +56,7 @@ std::shared_ptr<HostActivity> MakeHost(const std::string& name, std::string& not
 #if CRAWLSPACE_JAVA_HOST
     if (name == "java") {
         std::string problem;
-        if (JavaVm::Start({}, &problem) &&
-            !JavaVm::MakeCurrentActivity("com/crawlspace/host/ReferenceHost", &problem))
+        if (JavaVm::Start({}, &problem) && !JavaVm::MakeCurrentActivity("com/crawlspace/host/ReferenceHost", &problem))
             problem = "no reference host: " + problem;
         auto host = std::make_shared<JavaHost>();
         if (problem.empty()) problem = host->problem();
@@ -95,8 +94,8 @@ bool Visible(const std::string& path) {
     if (!o || !o->GetComponent<RectTransform>()) return false;
     Rect r = RectTransform::Of(*o).screenRect();
     const Vector2 center{r.x + r.width / 2, r.y + r.height / 2};
-    if (r.width <= 0 || r.height <= 0 || center.x < 0 || center.y < 0 || center.x > static_cast<float>(Screen::width()) ||
-        center.y > static_cast<float>(Screen::height()))
+    if (r.width <= 0 || r.height <= 0 || center.x < 0 || center.y < 0 ||
+        center.x > static_cast<float>(Screen::width()) || center.y > static_cast<float>(Screen::height()))
         return false;
     EventSystem* events = EventSystem::current();
     if (!events) return true;
@@ -180,10 +179,10 @@ public:
         World();
         Fader();
         if (auto* manager = game::LevelManager::Instance())
-            Report("level manager", manager->fullyLoaded() ? "fully loaded (level " +
-                                                                 std::to_string(manager->currentLevel()) + ", " +
-                                                                 manager->currentSceneName() + ")"
-                                                           : "loading");
+            Report("level manager", manager->fullyLoaded()
+                                        ? "fully loaded (level " + std::to_string(manager->currentLevel()) + ", " +
+                                              manager->currentSceneName() + ")"
+                                        : "loading");
     }
 
     int fades = 0;
@@ -227,7 +226,9 @@ private:
         static const char* kCamera[] = {"menu", "free look", "taken by a look-at target"};
         Report("player camera", kCamera[static_cast<int>(a.playerState->cameraState())]);
         if (auto* light = player->GetComponentInChildren<game::FlashLight>(true)) {
-            Report("flashlight", !light->Activated ? "not yet found" : light->toggle() ? "switched on" : "switched off");
+            Report("flashlight", !light->Activated ? "not yet found"
+                                 : light->toggle() ? "switched on"
+                                                   : "switched off");
             Report("flashlight power", light->isPowered() ? "on" : "cut");
         }
         if (auto* heart = player->GetComponentInChildren<game::HeartBeatBehavior>()) {
@@ -259,14 +260,14 @@ private:
         for (auto* m : FindObjectsOfType<game::PatrolMonsterBehavior>(true)) {
             static const char* kStates[] = {"patrolling", "attacking", "holding still"};
             Report("stalker", !m->gameObject().activeInHierarchy() ? "asleep"
-                              : m->isActive ? kStates[static_cast<int>(m->currState)]
-                                            : "stopped");
+                              : m->isActive                        ? kStates[static_cast<int>(m->currState)]
+                                                                   : "stopped");
         }
         for (auto* m : FindObjectsOfType<game::CrawlingMonsterBehavior>(true)) {
             static const char* kStates[] = {"chasing", "holding still", "attacking"};
             Report("crawler", !m->gameObject().activeInHierarchy() ? "asleep"
-                              : m->isActive ? kStates[static_cast<int>(m->currState)]
-                                            : "stopped");
+                              : m->isActive                        ? kStates[static_cast<int>(m->currState)]
+                                                                   : "stopped");
         }
     }
 
@@ -304,7 +305,8 @@ private:
 /// panels as a player does (confirming tips, continuing after the pause panel, closing the info panel).
 class TrackPlayer {
 public:
-    TrackPlayer(Runtime& rt, std::function<void(const std::string&)> note, std::vector<Section> sections) : rt_(rt), note_(std::move(note)), sections_(std::move(sections)) {}
+    TrackPlayer(Runtime& rt, std::function<void(const std::string&)> note, std::vector<Section> sections)
+        : rt_(rt), note_(std::move(note)), sections_(std::move(sections)) {}
 
     /// Injects this frame's input; false once the track is done (or stuck).
     bool Step() {
@@ -447,7 +449,8 @@ private:
         InputState& in = rt_.input();
         if (stickHeld_)
             in.TouchMove(kStickFinger,
-                         stickRest_ + Vector2(0, static_cast<float>(std::min(1.0, (now - stickSince_) / 0.1) * 150.0 * stickPush_)));
+                         stickRest_ + Vector2(0, static_cast<float>(std::min(1.0, (now - stickSince_) / 0.1) * 150.0 *
+                                                                    stickPush_)));
         if (lookFrame_ >= 0) {
             ++lookFrame_;
             const float step = lookPixels_ / 10;
@@ -520,8 +523,8 @@ Session::Session(const DemoOptions& options, InputSource source, std::ostream* o
     ro.logToStderr = false;
     ro.contentDir = CRAWLSPACE_CONTENT_DIR;
     ro.settingsPath = !options.settingsPath.empty() ? options.settingsPath
-                      : options.userSettings       ? std::string()  // the runtime's default: the user's data folder
-                                                   : scratch_->path.string();
+                      : options.userSettings        ? std::string()  // the runtime's default: the user's data folder
+                                                    : scratch_->path.string();
     ro.sceneLoadFrames = 5;  // loading is asynchronous: a level arrives a few frames after it is asked for
     ro.screenWidth = screen.x;
     ro.screenHeight = screen.y;
@@ -556,8 +559,9 @@ Session::Session(const DemoOptions& options, InputSource source, std::ostream* o
         ++result_.hostCalls;
     });
     if (options.trace)
-        traceSink_ = Log::AddSink(
-            [this](const LogLine& line) { timeline_->Add("log " + std::string(LogTypeName(line.type)) + ": " + line.text); });
+        traceSink_ = Log::AddSink([this](const LogLine& line) {
+            timeline_->Add("log " + std::string(LogTypeName(line.type)) + ": " + line.text);
+        });
     // Drawing is not part of a headless run unless the caller attaches a renderer (the runner's
     // pictures, the desktop player's window).
     runtime_->GetService<RenderService>().renderer(nullptr);
@@ -653,7 +657,8 @@ bool Session::Frame(float delta) {
     if (replay_) {
         const RecordedFrame& frame = replay_->frames[replayAt_++];
         for (const InputEvent& e : frame.events) {
-            if (e.kind == InputEvent::Kind::Screen) Resize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            if (e.kind == InputEvent::Kind::Screen)
+                Resize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
             else Apply(runtime_->input(), e);
         }
         for (const std::string& line : frame.notes) Note(line);
@@ -669,8 +674,7 @@ bool Session::Frame(float delta) {
 #if CRAWLSPACE_JAVA_HOST
     // The run goes faster than real time, but a host answers in real time: while an answer
     // is due, frames keep real time, as on the phone.
-    if (options_.host == "java" &&
-        JavaVm::CallStaticInt("com/crawlspace/host/ReferenceHost", "pendingAnswers", 0) > 0)
+    if (options_.host == "java" && JavaVm::CallStaticInt("com/crawlspace/host/ReferenceHost", "pendingAnswers", 0) > 0)
         std::this_thread::sleep_for(std::chrono::duration<float>(delta));
 #endif
     watcher_->Observe();
@@ -717,7 +721,8 @@ DemoResult Session::Finish() {
         // The file's last header and its close belong to the run: a failure there is the run's too.
         wav_->Close();
         if (wav_->failed())
-            error_ += (error_.empty() ? "" : "; ") + std::string("the sound could not be fully written (") + wav_->error() + ")";
+            error_ += (error_.empty() ? "" : "; ") + std::string("the sound could not be fully written (") +
+                      wav_->error() + ")";
     }
     if (hashes_.is_open()) {
         hashes_.close();

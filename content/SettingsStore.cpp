@@ -43,5 +43,4 @@ void SettingsStore::Awake() {
     slider->onValueChanged.Add(*this, [key](float v) { Store(key, v); });
 }
 
-
 }  // namespace content

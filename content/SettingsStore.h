@@ -20,11 +20,11 @@ class SettingsStore : public engine::Behaviour {
     ENGINE_TYPE(SettingsStore)
 public:
     struct Entry {
-        std::string key;                       ///< Stored-settings key.
+        std::string key;                           ///< Stored-settings key.
         std::shared_ptr<game::ObjectFloat> value;  ///< The live setting.
     };
-    std::vector<Entry> entries;     ///< The float settings kept.
-    std::string volumeKey;          ///< Key of the volume; empty: the volume is not kept.
+    std::vector<Entry> entries;          ///< The float settings kept.
+    std::string volumeKey;               ///< Key of the volume; empty: the volume is not kept.
     engine::Ref<engine::Slider> volume;  ///< The volume slider, [0, 1].
 
     /// In Awake, so the values are back before any slider or camera reads them at its start.

@@ -8,11 +8,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/rendering/Light.h"
+#include "game/effects/FlashLight.h"
 #include "game/enemies/AgentWalkBehavior.h"
 #include "game/enemies/MonsterBehavior.h"
 #include "game/flow/LevelManager.h"
 #include "game/interaction/DoorBehavior.h"
-#include "game/effects/FlashLight.h"
 #include "game/player/PlayerMovement.h"
 
 namespace content {

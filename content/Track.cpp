@@ -43,8 +43,9 @@ const std::vector<Section>& Playthrough() {
           Until("z > 67.5", 15), Stick(0), Until(Loaded(kDeathScene), 40), Wait(1.5f), Tap("Relive"),
           // Again, running straight for the far door.
           Until(Loaded(kLevels[1]), 10), Wait(0.3f), Stick(1), Until(Loaded(kLevels[2]), 40)}},
-        {kLevels[2], {Until(Loaded(kLevels[2])), Stick(1), Until("crawling", 10), Pulls(1.4f), Until("walking", 60), Pulls(0),
-                      Until(Loaded(kLevels[3]), 30)}},
+        {kLevels[2],
+         {Until(Loaded(kLevels[2])), Stick(1), Until("crawling", 10), Pulls(1.4f), Until("walking", 60), Pulls(0),
+          Until(Loaded(kLevels[3]), 30)}},
         {kLevels[3], {Until(Loaded(kLevels[3])), Stick(1), Until(Loaded(kEndScene), 40), Stick(0), Wait(3)}},
     };
     return track;

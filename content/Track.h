@@ -10,13 +10,13 @@ namespace content {
 
 struct Step {
     enum class Kind {
-        Wait,    ///< value: real seconds.
-        Until,   ///< what: a condition (see below); value: real seconds before the run gives up on it.
-        Tap,     ///< what: the control tapped; value: seconds it is held (0: a short tap).
-        Stick,   ///< value: how far the stick is pushed forward, 0 to 1 (0 lets go).
-        Look,    ///< value: pixels dragged right on the look pad and back again.
-        Slide,   ///< what: a slider; value: the fraction of its track pressed, 0 to 1.
-        Pulls,   ///< value: seconds between pulls while crawling (0 stops pulling).
+        Wait,   ///< value: real seconds.
+        Until,  ///< what: a condition (see below); value: real seconds before the run gives up on it.
+        Tap,    ///< what: the control tapped; value: seconds it is held (0: a short tap).
+        Stick,  ///< value: how far the stick is pushed forward, 0 to 1 (0 lets go).
+        Look,   ///< value: pixels dragged right on the look pad and back again.
+        Slide,  ///< what: a slider; value: the fraction of its track pressed, 0 to 1.
+        Pulls,  ///< value: seconds between pulls while crawling (0 stops pulling).
     };
     Kind kind;
     std::string what;

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#define FUZZ_CHECK(condition, ...)                                                              \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
+#define FUZZ_CHECK(condition, ...)                                                                    \
+    do {                                                                                              \
+        if (!(condition)) {                                                                           \
             std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            std::fprintf(stderr, "  %s\n", std::string(__VA_ARGS__).c_str());                  \
-            std::abort();                                                                       \
-        }                                                                                       \
+            std::fprintf(stderr, "  %s\n", std::string(__VA_ARGS__).c_str());                         \
+            std::abort();                                                                             \
+        }                                                                                             \
     } while (0)
 
 namespace fuzz {

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Messages.h"
 #include "engine/host/Host.h"
+
+#include "FuzzCheck.h"
 
 namespace {
 

@@ -11,10 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+
+#include "FuzzCheck.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
 #include "engine/core/Engine.h"
+
+#include "FuzzCheck.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // beside the file, and what the store then saves reads back exactly. A second
 // mode drives the store with keys of any bytes: Save never throws, refuses
 // only what JSON cannot hold, and the file always matches a plain model.
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+
+#include "FuzzCheck.h"
 
 namespace {
 

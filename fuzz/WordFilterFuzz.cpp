@@ -13,10 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/services/BadWordTest.h"
+
+#include "FuzzCheck.h"
 
 namespace {
 

@@ -24,13 +24,14 @@
 #include "engine/input/Input.h"
 #include "engine/rendering/RenderService.h"
 #include "engine/ui/RectTransform.h"
+
 #include "web/WebAudioBackend.h"
 
 namespace {
 
 // The page's host object; it answers later through crawlspace_host_answer.
 EM_JS(int, PageHostInvoke, (const char* method, int count, const char* a, const char* b, const char* c), {
-    const args = [a, b, c].slice(0, count).map(p => UTF8ToString(p));
+    const args = [ a, b, c ].slice(0, count).map(p = > UTF8ToString(p));
     return Module.crawlspaceHost ? Module.crawlspaceHost.invoke(UTF8ToString(method), args) : 0;
 });
 
@@ -94,7 +95,8 @@ EMSCRIPTEN_KEEPALIVE void crawlspace_start(int width, int height, const char* sc
     engine::Host::Use(std::make_shared<WebHost>());
     engine::Host::service().answered.Add(&LogAnswer);
     engine::Log::AddSink([](const engine::LogLine& line) {
-        if (line.type == engine::LogType::Error && NamesMissingContent(line.text)) PageContentMissing(line.text.c_str());
+        if (line.type == engine::LogType::Error && NamesMissingContent(line.text))
+            PageContentMissing(line.text.c_str());
     });
     content::RegisterScenes();
     const std::string start = scene ? scene : "";
@@ -177,7 +179,9 @@ EMSCRIPTEN_KEEPALIVE const char* crawlspace_frame_times() {
     std::vector<double> t;
     t.swap(frameMillis);
     std::sort(t.begin(), t.end());
-    auto at = [&](double q) { return t.empty() ? 0.0 : t[std::min(t.size() - 1, static_cast<std::size_t>(q * t.size()))]; };
+    auto at = [&](double q) {
+        return t.empty() ? 0.0 : t[std::min(t.size() - 1, static_cast<std::size_t>(q * t.size()))];
+    };
     std::ostringstream out;
     out << "{\"frames\":" << t.size() << ",\"median\":" << at(0.5) << ",\"p95\":" << at(0.95) << "}";
     text = out.str();

@@ -13,8 +13,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/rendering/MeshFilter.h"
 #include "engine/rendering/MeshRenderer.h"
-#include "game/player/SetAmbienceTrigger.h"
 #include "game/audio/SoundTrigger.h"
+#include "game/core/GameUIManager.h"
 #include "game/effects/Rotater.h"
 #include "game/flow/LevelLoadTrigger.h"
 #include "game/interaction/DoorBehavior.h"
@@ -26,9 +26,9 @@
 #include "game/player/CameraTarget.h"
 #include "game/player/CrawlAreaTrigger.h"
 #include "game/player/CrawlTutorialTrigger.h"
+#include "game/player/SetAmbienceTrigger.h"
 #include "game/player/SlideStopper.h"
 #include "game/player/SpeedChanger.h"
-#include "game/core/GameUIManager.h"
 #include "game/scripting/ObjectEnableTrigger.h"
 #include "game/scripting/OnTriggerEvent.h"
 
@@ -55,7 +55,8 @@ void Flashlight(SceneObject& level) {
     target->lookAtSmoothing = 6;
     auto* item = itemObject.AddComponent<game::FlashLightItem>();
     item->itemName = "Flashlight";
-    item->uiData = {"Found in the dust", "An old police torch. The batteries rattle, but it still works. Keep it close."};
+    item->uiData = {"Found in the dust",
+                    "An old police torch. The batteries rattle, but it still works. Keep it close."};
     item->targetObj = Ref<game::CameraTarget>(target);
     item->distanceFromCamera = 0.6f;
     item->filter = Ref<MeshFilter>(filter);
@@ -74,7 +75,8 @@ void UsedDoor() {
     auto* use = door.transform().Find("CellarDoorLeaf")->gameObject().AddComponent<game::Interactable>();
     use->interactText = "Open the cellar door";
     game::DoorBehavior* d = &door;
-    use->OnInteract.Add(door, [d] { d->Open(); }, "Open");
+    use->OnInteract.Add(
+        door, [d] { d->Open(); }, "Open");
 }
 
 }  // namespace

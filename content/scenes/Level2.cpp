@@ -17,7 +17,6 @@
 #include "game/audio/AgentFootSteps.h"
 #include "game/audio/IterationSoundTrigger.h"
 #include "game/audio/MusicVolumeTrigger.h"
-#include "game/player/PosititonalSoundPoolSystem.h"
 #include "game/audio/SetMusicTrigger.h"
 #include "game/audio/SoundEvent.h"
 #include "game/audio/SoundEventTrigger.h"
@@ -35,10 +34,11 @@
 #include "game/interaction/DoorBehavior.h"
 #include "game/interaction/DoorEventAdder.h"
 #include "game/interaction/DoorTrigger.h"
-#include "game/interaction/InteractableChain.h"
 #include "game/interaction/HeartBagBehavior.h"
+#include "game/interaction/InteractableChain.h"
 #include "game/player/HeartBeatBehavior.h"
 #include "game/player/ObjectShake.h"
+#include "game/player/PosititonalSoundPoolSystem.h"
 #include "game/scripting/OnTriggerEvent.h"
 
 namespace content {
@@ -58,11 +58,13 @@ void WardDoor() {
     auto* openVolume = opener.AddComponent<game::OnTriggerEvent>();
     openVolume->Deactivate = false;
     // Each volume hands itself to the driver, which remembers who opened.
-    openVolume->OnTrigger.Add(*driver, [driver, openVolume] { driver->Open(openVolume); }, "Open");
+    openVolume->OnTrigger.Add(
+        *driver, [driver, openVolume] { driver->Open(openVolume); }, "Open");
     auto& closer = TriggerBox("WardDoorClose", {0, kFloor + 1, 66}, {10, 2, 0.8f});
     auto* closeVolume = closer.AddComponent<game::OnTriggerEvent>();
     closeVolume->Deactivate = false;
-    closeVolume->OnTrigger.Add(*driver, [driver, closeVolume] { driver->Close(closeVolume); }, "Close");
+    closeVolume->OnTrigger.Add(
+        *driver, [driver, closeVolume] { driver->Close(closeVolume); }, "Close");
 }
 
 /// The patient: it stands until the player comes in, then shuffles along its queue of waypoints.
@@ -164,7 +166,8 @@ void DeadBody() {
         bones->bones.push_back(Ref<game::BoneJitterBehavior>(jitter));
     }
     auto& throwVolume = TriggerBox("BodyThrow", {0, kFloor + 1, 83}, {10, 2, 0.8f});
-    throwVolume.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(*dead, [dead] { dead->Throw(); }, "Throw");
+    throwVolume.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(
+        *dead, [dead] { dead->Throw(); }, "Throw");
 }
 
 /// The heart bag in its alcove: each use of a link brings the next and quickens the beat and the bleeding.
@@ -282,12 +285,15 @@ void ExitDoor() {
     shake->currProfile = {0.08f, 0.04f, 8, 2, 1.5f, Vector3(1, 0, 1)};
     auto* adder = door.gameObject().AddComponent<game::DoorEventAdder>();
     adder->door = Ref<game::DoorBehavior>(door);
-    adder->addedEvents.Add(*shake, [shake] { shake->Shake(); }, "Shake");
+    adder->addedEvents.Add(
+        *shake, [shake] { shake->Shake(); }, "Shake");
     auto& approach = TriggerBox("ExitDoorApproach", {0, kFloor + 1, 78}, {10, 2, 0.6f});
     auto* event = approach.AddComponent<game::OnTriggerEvent>();
-    event->OnTrigger.Add(*adder, [adder] { adder->Add(); }, "Add");
+    event->OnTrigger.Add(
+        *adder, [adder] { adder->Add(); }, "Add");
     game::DoorBehavior* exitDoor = &door;
-    event->OnTrigger.Add(door, [exitDoor] { exitDoor->DelayOpen(1.0f); }, "DelayOpen");
+    event->OnTrigger.Add(
+        door, [exitDoor] { exitDoor->DelayOpen(1.0f); }, "DelayOpen");
 }
 
 }  // namespace
@@ -305,7 +311,8 @@ void BuildLevel2(Scene) {
     Under(level, SolidBox("WardFrontL", {-3.5f, kFloor + 1.75f, 62}, {3, 3.5f, 0.3f}));
     Under(level, SolidBox("WardFrontR", {3.5f, kFloor + 1.75f, 62}, {3, 3.5f, 0.3f}));
     for (int i = 0; i < 4; ++i)  // the beds along the right wall
-        Paint(Under(level, SolidBox("Bed" + std::to_string(i + 1), {4.2f, kFloor + 0.35f, 70.0f + 7 * i}, {1.4f, 0.7f, 2.2f})),
+        Paint(Under(level,
+                    SolidBox("Bed" + std::to_string(i + 1), {4.2f, kFloor + 0.35f, 70.0f + 7 * i}, {1.4f, 0.7f, 2.2f})),
               a.metal);
     Lamp("WardLamp1", {0, kFloor + 3.2f, 70}, 14, 0.6f, Color(0.7f, 0.8f, 0.7f, 1));
     Lamp("WardLamp2", {0, kFloor + 3.2f, 88}, 14, 0.4f, Color(0.7f, 0.8f, 0.7f, 1));

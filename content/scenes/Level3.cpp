@@ -13,6 +13,7 @@
 #include "engine/rendering/ParticleSystem.h"
 #include "game/core/Iteration.h"
 #include "game/effects/DayNightTrigger.h"
+#include "game/effects/lightTrigger.h"
 #include "game/enemies/CrawlEnemyRestartTrigger.h"
 #include "game/enemies/CrawlerIK.h"
 #include "game/enemies/CrawlingMonsterBehavior.h"
@@ -32,7 +33,6 @@
 #include "game/scripting/OnTriggerIterationEvent.h"
 #include "game/scripting/OneShotAnimHandler.h"
 #include "game/scripting/TriggerAdder.h"
-#include "game/effects/lightTrigger.h"
 
 namespace content {
 
@@ -108,17 +108,20 @@ void CountingRoom(game::CrawlingMonsterBehavior& crawler) {
     events->animEvents.resize(2);
     events->animEvents[0].Add(
         [] {
-            if (auto* shake = FindObjectOfType<game::CameraShake>()) shake->Shake({0.06f, 0.03f, 20, 5, 0.6f, Vector3(1)});
+            if (auto* shake = FindObjectOfType<game::CameraShake>())
+                shake->Shake({0.06f, 0.03f, 20, 5, 0.6f, Vector3(1)});
         },
         "shelf shake");
-    events->animEvents[1].Add(*knock, [knock] { knock->Play(); }, "shelf lands");
+    events->animEvents[1].Add(
+        *knock, [knock] { knock->Play(); }, "shelf lands");
     auto* oneShot = shelf.AddComponent<game::OneShotAnimHandler>();
     oneShot->anim = Ref<Animator>(shelfAnim);
     oneShot->startTriggerParam = "fall";
     auto& fall = TriggerBox("ShelfFalls", {0, kFloor + 1, 144}, {8, 2, 0.6f});
     auto* fallEvent = fall.AddComponent<game::OnTriggerIterationEvent>();
     fallEvent->iteration = onStep;
-    fallEvent->OnTrigger.Add(*oneShot, [oneShot] { oneShot->Play(); }, "Play");
+    fallEvent->OnTrigger.Add(
+        *oneShot, [oneShot] { oneShot->Play(); }, "Play");
 
     // A fresh crate stands where the old one was once the counter has stepped.
     auto& replacer = SceneObject::Create("CrateReplacer");
@@ -127,7 +130,8 @@ void CountingRoom(game::CrawlingMonsterBehavior& crawler) {
     iterations->allIterations = {{onStep, a.replacementCrate}};
     iterations->slideCounter = a.levelCounter;
     iterations->parent = Ref<Transform>(replacer.transform());
-    fallEvent->OnTrigger.Add(*iterations, [iterations] { iterations->CheckReplace(); }, "CheckReplace");
+    fallEvent->OnTrigger.Add(
+        *iterations, [iterations] { iterations->CheckReplace(); }, "CheckReplace");
 
     // The fun meter: a lap past the pillar counts, doubled once by the bonus; each whole level bursts.
     auto& leveler = TriggerBox("FunLeveler", {0, kFloor + 1, 141.5f}, {8, 2, 0.6f});
@@ -137,8 +141,8 @@ void CountingRoom(game::CrawlingMonsterBehavior& crawler) {
     fun->levelAmount = 1;
     auto& armFun = TriggerBox("FunArm", {0, kFloor + 1, 139.5f}, {8, 2, 0.6f});
     armFun.AddComponent<game::LevelerActivator>()->leveler = Ref<game::FunLeveler>(fun);
-    armFun.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add([] { TheAssets().fun->SetMultiplier(TheAssets().funBonus); },
-                                                              "bonus");
+    armFun.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(
+        [] { TheAssets().fun->SetMultiplier(TheAssets().funBonus); }, "bonus");
     auto& burst = SceneObject::Create("FunBurst");
     burst.transform().position({0, kFloor + 2.5f, 143});
     auto* particles = burst.AddComponent<ParticleSystem>();
@@ -149,7 +153,7 @@ void CountingRoom(game::CrawlingMonsterBehavior& crawler) {
     effect->effect = Ref<ParticleSystem>(particles);
     effect->effectMaterial = a.particles;
     effect->colorProfiles = {Color(0.3f, 0.3f, 0.3f, 1), Color(0.8f, 0.2f, 0.2f, 1), Color(0.9f, 0.6f, 0.1f, 1),
-                             Color(1, 1, 0.4f, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1)};
+                             Color(1, 1, 0.4f, 1),       Color(1, 1, 1, 1),          Color(1, 1, 1, 1)};
 
     // Out of the passage: the crawler is gone, the light comes back on and the fog turns red.
     auto& outOfReach = TriggerBox("CrawlerGone", {0, kFloor + 1, 139}, {8, 2, 0.6f});
@@ -173,7 +177,8 @@ void BuildLevel3(Scene) {
     auto& level = WalkableRoot("Level3");
     const auto concrete = std::vector(std::begin(a.sounds.stepConcrete), std::end(a.sounds.stepConcrete));
     const auto water = std::vector(std::begin(a.sounds.stepWater), std::end(a.sounds.stepWater));
-    Surface(Under(level, SolidBox("PassageFloor", {0, kFloor - 0.25f, 120}, {4, 0.5f, 40})), a.concrete, concrete, 0.7f);
+    Surface(Under(level, SolidBox("PassageFloor", {0, kFloor - 0.25f, 120}, {4, 0.5f, 40})), a.concrete, concrete,
+            0.7f);
     Corridor(level, "Entry", 100, 106, kFloor);
     Corridor(level, "Passage", 106, 138, kFloor, 4, 1.3f);
     Surface(Under(level, SolidBox("RoomFloor", {0, kFloor - 0.25f, 145}, {8, 0.5f, 14})), a.water, water);
@@ -182,7 +187,8 @@ void BuildLevel3(Scene) {
     Under(level, SolidBox("RoomFrontR", {3, kFloor + 1.5f, 138}, {2, 3, 0.3f}));
 
     // The passage: on all fours from its mouth to its end, with the crawler behind.
-    TriggerBox("CrawlStart", {0, kFloor + 1, 105.5f}, {4, 2.5f, 1}).AddComponent<game::CrawlAreaTrigger>()->toggleVal = true;
+    TriggerBox("CrawlStart", {0, kFloor + 1, 105.5f}, {4, 2.5f, 1}).AddComponent<game::CrawlAreaTrigger>()->toggleVal =
+        true;
     TriggerBox("CrawlEnd", {0, kFloor + 1, 138.8f}, {4, 2.5f, 0.6f}).AddComponent<game::CrawlAreaTrigger>()->toggleVal =
         false;
     game::CrawlingMonsterBehavior& crawler = Crawler();

@@ -86,7 +86,8 @@ bool WriteWav(const std::filesystem::path& path, const Samples& s) {
     u16(16);
     out.write("data", 4);
     u32(bytes);
-    for (float v : s) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
+    for (float v : s)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
     return static_cast<bool>(out);
 }
 
@@ -96,13 +97,16 @@ Samples Step(const std::string& surface, int variant) {
     const double toe = 0.07 + 0.015 * variant;
     if (surface == "concrete") {
         LowPass lp(1800 + 300 * variant);
-        return Make(0.3, [&](double t, int) { return lp(n()) * (Env(t, 0.002, 0.025) + 0.6f * Env(std::max(0.0, t - toe), 0.002, 0.02)); });
+        return Make(0.3, [&](double t, int) {
+            return lp(n()) * (Env(t, 0.002, 0.025) + 0.6f * Env(std::max(0.0, t - toe), 0.002, 0.02));
+        });
     }
     if (surface == "metal") {
         LowPass lp(3500);
         const double f = 420 + 60 * variant;
         return Make(0.45, [&](double t, int) {
-            const double ring = std::sin(2 * kPi * f * t) + 0.6 * std::sin(2 * kPi * f * 2.76 * t) + 0.3 * std::sin(2 * kPi * f * 5.4 * t);
+            const double ring = std::sin(2 * kPi * f * t) + 0.6 * std::sin(2 * kPi * f * 2.76 * t) +
+                                0.3 * std::sin(2 * kPi * f * 5.4 * t);
             return lp(n()) * Env(t, 0.001, 0.02) + 0.35f * static_cast<float>(ring) * Env(t, 0.001, 0.12);
         });
     }
@@ -116,7 +120,8 @@ Samples Step(const std::string& surface, int variant) {
     LowPass lp(600);  // wood: a hollow knock and a creak
     return Make(0.4, [&](double t, int) {
         const double knock = std::sin(2 * kPi * (140 - 40 * t) * t) * Env(t, 0.002, 0.05);
-        const double creak = std::sin(2 * kPi * (260 + 30 * std::sin(2 * kPi * 19 * t)) * t) * Env(std::max(0.0, t - toe), 0.02, 0.06);
+        const double creak =
+            std::sin(2 * kPi * (260 + 30 * std::sin(2 * kPi * 19 * t)) * t) * Env(std::max(0.0, t - toe), 0.02, 0.06);
         return static_cast<float>(knock + 0.25 * creak) + 0.3f * lp(n()) * Env(t, 0.002, 0.03);
     });
 }
@@ -144,7 +149,8 @@ Samples Scream(double seconds, double base, std::uint32_t seed) {
     LowPass lp(4000);
     double phase = 0;
     return Make(seconds, [&](double t, int) {
-        const double f = base * (1 + 0.8 * std::min(1.0, t / 0.3)) * (1 + 0.06 * std::sin(2 * kPi * 7 * t)) * (1 - 0.2 * t / seconds);
+        const double f = base * (1 + 0.8 * std::min(1.0, t / 0.3)) * (1 + 0.06 * std::sin(2 * kPi * 7 * t)) *
+                         (1 - 0.2 * t / seconds);
         phase += f / kRate;
         const double saw = 2 * (phase - std::floor(phase)) - 1;
         const double rasp = std::tanh(3 * (saw + 0.4 * lp(n())));
@@ -156,7 +162,8 @@ Samples Drone() {  // a loop of two beating low tones over rumbling air
     Noise n(11);
     LowPass lp(180);
     return Make(8.0, [&](double t, int) {
-        const double tones = std::sin(2 * kPi * 55 * t) + 0.7 * std::sin(2 * kPi * 55.5 * t) + 0.4 * std::sin(2 * kPi * 82.5 * t);
+        const double tones =
+            std::sin(2 * kPi * 55 * t) + 0.7 * std::sin(2 * kPi * 55.5 * t) + 0.4 * std::sin(2 * kPi * 82.5 * t);
         return static_cast<float>(0.4 * tones) + 2.5f * lp(n());
     });
 }
@@ -199,8 +206,10 @@ Samples ChaseMusic() {  // a driving ostinato at 140 beats a minute under a shri
         const double b = std::fmod(t, beat);
         const int step = static_cast<int>(t / beat) % 4;
         const double root = step == 3 ? 116.5 : 110;
-        const double bass = std::sin(2 * kPi * root * t) * std::exp(-b / 0.15) + 0.5 * std::sin(2 * kPi * root * 2 * t) * std::exp(-b / 0.08);
-        const double strings = std::sin(2 * kPi * 880 * t) + std::sin(2 * kPi * 932.3 * t) + std::sin(2 * kPi * 987.8 * t);
+        const double bass = std::sin(2 * kPi * root * t) * std::exp(-b / 0.15) +
+                            0.5 * std::sin(2 * kPi * root * 2 * t) * std::exp(-b / 0.08);
+        const double strings =
+            std::sin(2 * kPi * 880 * t) + std::sin(2 * kPi * 932.3 * t) + std::sin(2 * kPi * 987.8 * t);
         return static_cast<float>(0.8 * bass + 0.08 * strings * (0.6 + 0.4 * std::sin(2 * kPi * t / (beat * 4))));
     });
 }
@@ -226,7 +235,8 @@ Samples MenuMusic() {  // a slow minor pad, A minor to F
 }
 
 Samples Click() {
-    return Make(0.05, [](double t, int) { return static_cast<float>(std::sin(2 * kPi * 2200 * t) * std::exp(-t / 0.006)); });
+    return Make(0.05,
+                [](double t, int) { return static_cast<float>(std::sin(2 * kPi * 2200 * t) * std::exp(-t / 0.006)); });
 }
 
 Samples Typing() {  // a loop of keys, one every 60 ms
@@ -254,7 +264,8 @@ Samples Bleeding() {
 
 Samples LampHum() {
     return Make(2.0, [](double t, int) {
-        return static_cast<float>(std::sin(2 * kPi * 110 * t) + 0.5 * std::sin(2 * kPi * 220 * t) + 0.25 * std::sin(2 * kPi * 330 * t));
+        return static_cast<float>(std::sin(2 * kPi * 110 * t) + 0.5 * std::sin(2 * kPi * 220 * t) +
+                                  0.25 * std::sin(2 * kPi * 330 * t));
     });
 }
 
@@ -262,7 +273,8 @@ Samples Stab() {
     Noise n(31);
     LowPass lp(2500);
     return Make(0.35, [&](double t, int) {
-        return lp(n()) * Env(t, 0.002, 0.05) + static_cast<float>(0.5 * std::sin(2 * kPi * 90 * t) * Env(t, 0.002, 0.08));
+        return lp(n()) * Env(t, 0.002, 0.05) +
+               static_cast<float>(0.5 * std::sin(2 * kPi * 90 * t) * Env(t, 0.002, 0.08));
     });
 }
 
@@ -288,7 +300,8 @@ int main(int argc, char** argv) {
     };
     std::vector<Sound> sounds;
     for (const char* surface : {"concrete", "metal", "water", "wood"})
-        for (int v = 1; v <= 3; ++v) sounds.push_back({std::string("step_") + surface + "_" + std::to_string(v), Step(surface, v), 0.7f, false});
+        for (int v = 1; v <= 3; ++v)
+            sounds.push_back({std::string("step_") + surface + "_" + std::to_string(v), Step(surface, v), 0.7f, false});
     sounds.push_back({"heartbeat", Heartbeat(), 0.9f, true});
     sounds.push_back({"breathing", Breathing(), 0.5f, true});
     sounds.push_back({"scream", Scream(1.6, 520, 37), 0.95f, false});

@@ -44,20 +44,24 @@ template <typename T>
 class AnimatedFieldDeclarer {
 public:
     AnimatedFieldDeclarer& Float(std::string name, float T::*member) {
-        Declare(std::move(name), AnimatedFieldKind::Float, [member](Component& c, float v) { static_cast<T&>(c).*member = v; },
-                [member](const Component& c) { return static_cast<const T&>(c).*member; });
+        Declare(
+            std::move(name), AnimatedFieldKind::Float,
+            [member](Component& c, float v) { static_cast<T&>(c).*member = v; },
+            [member](const Component& c) { return static_cast<const T&>(c).*member; });
         return *this;
     }
     AnimatedFieldDeclarer& Bool(std::string name, bool T::*member) {
-        Declare(std::move(name), AnimatedFieldKind::Bool,
-                [member](Component& c, float v) { static_cast<T&>(c).*member = v > 0.5f; },
-                [member](const Component& c) { return static_cast<const T&>(c).*member ? 1.0f : 0.0f; });
+        Declare(
+            std::move(name), AnimatedFieldKind::Bool,
+            [member](Component& c, float v) { static_cast<T&>(c).*member = v > 0.5f; },
+            [member](const Component& c) { return static_cast<const T&>(c).*member ? 1.0f : 0.0f; });
         return *this;
     }
     AnimatedFieldDeclarer& Int(std::string name, int T::*member) {
-        Declare(std::move(name), AnimatedFieldKind::Int,
-                [member](Component& c, float v) { static_cast<T&>(c).*member = static_cast<int>(std::lround(v)); },
-                [member](const Component& c) { return static_cast<float>(static_cast<const T&>(c).*member); });
+        Declare(
+            std::move(name), AnimatedFieldKind::Int,
+            [member](Component& c, float v) { static_cast<T&>(c).*member = static_cast<int>(std::lround(v)); },
+            [member](const Component& c) { return static_cast<float>(static_cast<const T&>(c).*member); });
         return *this;
     }
 
@@ -85,10 +89,11 @@ bool RegisterAnimatedFields(void (*declare)(AnimatedFieldDeclarer<T>&)) {
 #define ENGINE_ANIMATED_CAT2(a, b) a##b
 #define ENGINE_ANIMATED_CAT(a, b) ENGINE_ANIMATED_CAT2(a, b)
 /// Opens the declaration block of a type's animatable fields (in its .cpp).
-#define ENGINE_ANIMATED(Type)                                                                           \
+#define ENGINE_ANIMATED(Type)                                                                               \
     static void ENGINE_ANIMATED_CAT(DeclareAnimated_, __LINE__)(::engine::AnimatedFieldDeclarer<Type> & a); \
-    [[maybe_unused]] static const bool ENGINE_ANIMATED_CAT(kAnimatedRegistered_, __LINE__) =            \
-        ::engine::RegisterAnimatedFields<Type>(&ENGINE_ANIMATED_CAT(DeclareAnimated_, __LINE__));        \
-    static void ENGINE_ANIMATED_CAT(DeclareAnimated_, __LINE__)([[maybe_unused]] ::engine::AnimatedFieldDeclarer<Type> & a)
+    [[maybe_unused]] static const bool ENGINE_ANIMATED_CAT(kAnimatedRegistered_, __LINE__) =                \
+        ::engine::RegisterAnimatedFields<Type>(&ENGINE_ANIMATED_CAT(DeclareAnimated_, __LINE__));           \
+    static void ENGINE_ANIMATED_CAT(DeclareAnimated_,                                                       \
+                                    __LINE__)([[maybe_unused]] ::engine::AnimatedFieldDeclarer<Type> & a)
 
 }  // namespace engine

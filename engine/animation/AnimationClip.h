@@ -12,18 +12,18 @@ namespace engine {
 /// At a set time of its clip, calls an operation by name (through Messages) on
 /// every component of the animator's object that declares it.
 struct AnimationEvent {
-    float time = 0;          ///< Seconds into the clip. [0, length]
-    std::string operation;   ///< Name declared in Messages.
-    MessageArg argument;     ///< Passed to the operation; none by default.
+    float time = 0;         ///< Seconds into the clip. [0, length]
+    std::string operation;  ///< Name declared in Messages.
+    MessageArg argument;    ///< Passed to the operation; none by default.
 };
 
 /// A curve that drives a declared float (or bool, or int) field of a component
 /// while its clip plays (see AnimatedFields).
 struct AnimationCurveBinding {
-    std::string path;       ///< Child of the animator's object ("a/b"); empty: the object itself.
-    std::string typeName;   ///< The component type ("FlashLight"); empty: the first that declares the field.
-    std::string field;      ///< The declared field name ("animIntensity").
-    AnimationCurve curve;   ///< Value by clip time in seconds.
+    std::string path;      ///< Child of the animator's object ("a/b"); empty: the object itself.
+    std::string typeName;  ///< The component type ("FlashLight"); empty: the first that declares the field.
+    std::string field;     ///< The declared field name ("animIntensity").
+    AnimationCurve curve;  ///< Value by clip time in seconds.
 };
 
 /// A clip: a length, a loop flag, events at set times and curves on bound fields.

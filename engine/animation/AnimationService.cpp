@@ -39,8 +39,7 @@ void AnimationService::OnPhase(FramePhase phase) {
         const float dt = a->updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime;
         Guarded(a, "Animator", [a, dt] { a->Advance(dt); });
     }
-    if (anyDead)
-        std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.IsAlive(); });
+    if (anyDead) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.IsAlive(); });
 }
 
 }  // namespace engine

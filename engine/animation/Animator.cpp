@@ -45,9 +45,7 @@ void Animator::OnDisable() {
     if (!keepAnimatorStateOnDisable) Rebind();
 }
 
-void Animator::Error(std::string_view what) const {
-    Log::Error("Animator on '" + name() + "': " + std::string(what));
-}
+void Animator::Error(std::string_view what) const { Log::Error("Animator on '" + name() + "': " + std::string(what)); }
 
 // ---- Controller binding ----
 
@@ -221,7 +219,8 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
 
 bool Animator::IsInTransition(int layer) const {
     const_cast<Animator*>(this)->Sync();
-    return layer >= 0 && layer < static_cast<int>(layers_.size()) && layers_[static_cast<std::size_t>(layer)].inTransition;
+    return layer >= 0 && layer < static_cast<int>(layers_.size()) &&
+           layers_[static_cast<std::size_t>(layer)].inTransition;
 }
 
 // ---- The update ----
@@ -289,8 +288,8 @@ bool Animator::CanFire(const AnimatorStateTransition& t, const LayerRun& run, co
     if (t.hasExitTime) {
         const float nt = run.current.time;
         // A looping source with an exit time below one may leave in any cycle once past that fraction.
-        const bool reached = from.Loops() && t.exitTime < 1 ? nt >= t.exitTime && nt - std::floor(nt) >= t.exitTime
-                                                              : nt >= t.exitTime;
+        const bool reached =
+            from.Loops() && t.exitTime < 1 ? nt >= t.exitTime && nt - std::floor(nt) >= t.exitTime : nt >= t.exitTime;
         if (!reached) return false;
     }
     for (const auto& c : t.conditions)
@@ -347,8 +346,8 @@ void Animator::Step(Cursor& cursor, const AnimatorState& state, float dt, int la
     cursor.entered = false;
 }
 
-void Animator::CollectEvents(const AnimationClip& clip, float len, bool loops, float from, float to,
-                             bool inclusiveFrom, int layer, unsigned serial) {
+void Animator::CollectEvents(const AnimationClip& clip, float len, bool loops, float from, float to, bool inclusiveFrom,
+                             int layer, unsigned serial) {
     const auto& events = clip.events();
     auto push = [&](const AnimationEvent& e) { pending_.push_back({layer, serial, e}); };
     const bool forward = to > from;
@@ -364,7 +363,7 @@ void Animator::CollectEvents(const AnimationClip& clip, float len, bool loops, f
     // the step covers (from, to], or [from, to] on entering the state.
     // At the entry point the end of the cycle before and the start of the one
     // entered coincide; only the cycle entered counts.
-    const int kEntry = !loops ? 0
+    const int kEntry = !loops    ? 0
                        : forward ? static_cast<int>(std::floor(from / len))
                                  : static_cast<int>(std::ceil(from / len)) - 1;
     auto due = [&](float u, int k) {
@@ -456,7 +455,8 @@ void Animator::SampleState(const Cursor& cursor, const AnimatorState& state, flo
         const float value = curves[i].curve.Evaluate(t);
         auto same = std::find_if(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(blendFrom),
                                  [&](const Sample& s) { return s.component == c && s.field == target.field; });
-        if (same != samples_.begin() + static_cast<std::ptrdiff_t>(blendFrom)) same->value += (value - same->value) * weight;
+        if (same != samples_.begin() + static_cast<std::ptrdiff_t>(blendFrom))
+            same->value += (value - same->value) * weight;
         else samples_.push_back({c, target.field, value});
     }
 }
@@ -524,8 +524,7 @@ void Animator::WarnOutsidePass(std::string_view call) {
                  " only takes effect when called from OnAnimatorIK.");
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
-                               float clampWeight) {
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
     WarnOutsidePass("SetLookAtWeight");
     lookWeight_ = Clamp01(weight);
     lookBody_ = Clamp01(bodyWeight);

@@ -24,11 +24,12 @@ enum class AnimatorUpdateMode {
 
 /// A snapshot of one layer's state.
 struct AnimatorStateInfo {
-    std::string name;        ///< The state's name; empty when there is none.
+    std::string name;  ///< The state's name; empty when there is none.
     std::string layerName;
-    float normalizedTime = 0;  ///< Loops completed plus the fraction of the current one; grows past 1 for a finished non-looping state.
-    float length = 0;          ///< Seconds one cycle takes at the state's speed.
-    float speed = 1;           ///< The state's speed.
+    float normalizedTime =
+        0;  ///< Loops completed plus the fraction of the current one; grows past 1 for a finished non-looping state.
+    float length = 0;  ///< Seconds one cycle takes at the state's speed.
+    float speed = 1;   ///< The state's speed.
     bool loop = false;
 
     /// By the state's name, or by "Layer.state".
@@ -186,7 +187,7 @@ private:
     std::vector<ClipTargets> clipTargets_;
     std::vector<Sample> samples_;
     std::vector<Ref<Behaviour>> ikReceivers_;  // behaviours of the object that answer OnAnimatorIK
-    std::uint32_t ikReceiversVersion_ = ~0u;  // the object's components version they were listed at
+    std::uint32_t ikReceiversVersion_ = ~0u;   // the object's components version they were listed at
 
     std::array<Ref<Transform>, kHumanBoneCount> bones_;
     std::bitset<kHumanBoneCount> unmappedReported_;

@@ -45,14 +45,14 @@ struct AnimatorCondition {
 /// when all its conditions hold and (with hasExitTime) the source has reached
 /// its exit time; it needs one or the other, else it never fires.
 struct AnimatorStateTransition {
-    std::string destination;           ///< Name of the state it goes to, in the same layer.
+    std::string destination;  ///< Name of the state it goes to, in the same layer.
     std::vector<AnimatorCondition> conditions;
-    float duration = 0;                ///< Blend time: seconds, or source lengths without hasFixedDuration. [>= 0]
+    float duration = 0;  ///< Blend time: seconds, or source lengths without hasFixedDuration. [>= 0]
     bool hasFixedDuration = true;
-    float offset = 0;                  ///< Normalized time at which the destination starts. [>= 0]
+    float offset = 0;  ///< Normalized time at which the destination starts. [>= 0]
     bool hasExitTime = false;
-    float exitTime = 1;                ///< Normalized time of the source at which it may fire. [>= 0]
-    bool canTransitionToSelf = true;   ///< For transitions from any state: may restart the state playing.
+    float exitTime = 1;               ///< Normalized time of the source at which it may fire. [>= 0]
+    bool canTransitionToSelf = true;  ///< For transitions from any state: may restart the state playing.
 
     AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, std::string parameter, float threshold = 0);
     AnimatorStateTransition& Duration(float seconds) {
@@ -70,9 +70,9 @@ struct AnimatorStateTransition {
 
 struct AnimatorState {
     std::string name;
-    std::shared_ptr<AnimationClip> clip;  ///< Empty: a state of one second that drives nothing.
-    float speed = 1;                      ///< Multiplies the animator's speed; negative plays backward.
-    std::optional<bool> loop;             ///< Empty: the clip's own loop flag.
+    std::shared_ptr<AnimationClip> clip;              ///< Empty: a state of one second that drives nothing.
+    float speed = 1;                                  ///< Multiplies the animator's speed; negative plays backward.
+    std::optional<bool> loop;                         ///< Empty: the clip's own loop flag.
     std::deque<AnimatorStateTransition> transitions;  ///< Checked in order; the first that holds fires.
 
     bool Loops() const { return loop ? *loop : (clip && clip->loop); }
@@ -84,8 +84,8 @@ struct AnimatorControllerLayer {
     std::string name;
     std::deque<AnimatorState> states;
     std::deque<AnimatorStateTransition> anyStateTransitions;  ///< Checked before the state's own.
-    std::string defaultState;  ///< Entry state; empty: the first state.
-    bool ikPass = true;        ///< Whether OnAnimatorIK runs for this layer.
+    std::string defaultState;                                 ///< Entry state; empty: the first state.
+    bool ikPass = true;                                       ///< Whether OnAnimatorIK runs for this layer.
 
     int defaultStateIndex = -1;  // resolved by the controller
 };

@@ -17,12 +17,12 @@ class AudioClip;
 /// its tail.
 struct AudioVoice {
     std::shared_ptr<const AudioClip> clip;
-    double position = 0;   ///< Seconds into the clip at the start of the block.
-    double advance = 0;    ///< Seconds of clip played over the block (real time x pitch); negative plays backward.
-    bool loop = false;     ///< Wraps at the clip's end instead of falling silent.
-    float gainLeft = 1;    ///< Linear. [>= 0]
-    float gainRight = 1;   ///< Linear. [>= 0]
-    InstanceId source = 0; ///< The AudioSource that plays it.
+    double position = 0;    ///< Seconds into the clip at the start of the block.
+    double advance = 0;     ///< Seconds of clip played over the block (real time x pitch); negative plays backward.
+    bool loop = false;      ///< Wraps at the clip's end instead of falling silent.
+    float gainLeft = 1;     ///< Linear. [>= 0]
+    float gainRight = 1;    ///< Linear. [>= 0]
+    InstanceId source = 0;  ///< The AudioSource that plays it.
 };
 
 /// One frame's worth of output.

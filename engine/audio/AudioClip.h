@@ -20,8 +20,8 @@ public:
     /// SetData (generated sounds). Sizes below 1 are raised to 1.
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
     /// A clip that has a length but no samples.
-    static std::shared_ptr<AudioClip> CreateWithoutSamples(std::string name, float lengthSeconds,
-                                                           int frequency = 44100, int channels = 1);
+    static std::shared_ptr<AudioClip> CreateWithoutSamples(std::string name, float lengthSeconds, int frequency = 44100,
+                                                           int channels = 1);
     /// A mono sine tone. amplitude [0, 1].
     static std::shared_ptr<AudioClip> Tone(std::string name, float hertz, float lengthSeconds, float amplitude = 0.5f,
                                            int frequency = 44100);

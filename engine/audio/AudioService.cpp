@@ -15,8 +15,7 @@
 
 namespace engine {
 
-AudioService::AudioService(Runtime& runtime)
-    : Service(runtime), backend_(std::make_unique<NullAudioBackend>()) {
+AudioService::AudioService(Runtime& runtime) : Service(runtime), backend_(std::make_unique<NullAudioBackend>()) {
     backend_->Open(AudioSettings::GetConfiguration());
     runtime.Subscribe(FramePhase::Audio, *this);
 }

@@ -9,10 +9,10 @@ TweenHandle DOFade(AudioSource& target, float endVolume, float duration) {
     // The getter and setter hold a Ref: a stale call reads as silence rather than crashing.
     Ref<AudioSource> ref(target);
     return Tween::To([ref] { return ref ? ref.Get()->volume() : 0.0f; },
-                       [ref](float v) {
-                           if (AudioSource* s = ref.Get()) s->volume(v);
-                       },
-                       endVolume, duration)
+                     [ref](float v) {
+                         if (AudioSource* s = ref.Get()) s->volume(v);
+                     },
+                     endVolume, duration)
         .SetTarget(target);
 }
 

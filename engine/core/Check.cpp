@@ -6,9 +6,7 @@
 
 namespace engine {
 
-std::string Describe(const Object& object) {
-    return std::string(object.TypeName()) + " on '" + object.name() + "'";
-}
+std::string Describe(const Object& object) { return std::string(object.TypeName()) + " on '" + object.name() + "'"; }
 
 bool LogOnce::SayKeyed(const Object& who, std::string_view key, std::string_view text, LogType type) {
     if (Said(key)) return false;
@@ -23,9 +21,7 @@ bool LogOnce::CheckKeyed(bool faulty, const Object& who, std::string_view key, s
     return faulty;
 }
 
-void LogOnce::Clear(std::string_view key) {
-    said_.erase(std::remove(said_.begin(), said_.end(), key), said_.end());
-}
+void LogOnce::Clear(std::string_view key) { said_.erase(std::remove(said_.begin(), said_.end(), key), said_.end()); }
 
 bool LogOnce::Said(std::string_view key) const { return std::find(said_.begin(), said_.end(), key) != said_.end(); }
 

@@ -66,7 +66,8 @@ void Behaviour::Invoke(std::string operation, float seconds) {
     Runtime* rt = Runtime::Current();
     if (!rt) return;
     if (!Messages::Has(*this, operation)) {
-        Log::Error("Invoke: " + std::string(TypeName()) + " on '" + name() + "' declares no operation '" + operation + "'");
+        Log::Error("Invoke: " + std::string(TypeName()) + " on '" + name() + "' declares no operation '" + operation +
+                   "'");
         return;
     }
     rt->routines().Invoke(*this, std::move(operation), rt->time().time + seconds);

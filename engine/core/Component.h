@@ -44,8 +44,8 @@ private:
     friend class SceneObject;
     friend class ComponentCensus;
     SceneObject* owner_ = nullptr;
-    void* census_ = nullptr;        // the census bucket listing this component, nullptr when unlisted
-    std::size_t censusIndex_ = 0;   // place in that bucket
+    void* census_ = nullptr;       // the census bucket listing this component, nullptr when unlisted
+    std::size_t censusIndex_ = 0;  // place in that bucket
 };
 
 }  // namespace engine

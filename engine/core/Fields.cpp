@@ -1,12 +1,12 @@
 
-#include <algorithm>
-
 #include "engine/core/Fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -21,6 +21,8 @@
 // type that has its own ENGINE_FIELDS (Timer, a light profile, ...). Fields
 // of a base type are inherited by every type derived from it.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -31,8 +33,6 @@
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/ActionList.h"
 #include "engine/core/Event.h"
@@ -205,7 +205,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
         v = static_cast<V>(d);
         return true;
     }
-    static void Write(FieldWriter& w, Json& j, V v) { w.Number(j, static_cast<double>(v), std::is_floating_point_v<V>); }
+    static void Write(FieldWriter& w, Json& j, V v) {
+        w.Number(j, static_cast<double>(v), std::is_floating_point_v<V>);
+    }
 };
 
 template <typename V>
@@ -328,7 +330,8 @@ struct FieldCodec<std::vector<V>> {
         std::vector<V> out(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             r.AtIndex(i);
-            FieldCodec<V>::Read(r, r.Item(j, i), out[static_cast<std::size_t>(i)]);  // a bad element stays at its default
+            FieldCodec<V>::Read(r, r.Item(j, i),
+                                out[static_cast<std::size_t>(i)]);  // a bad element stays at its default
         }
         r.AtIndex(-1);
         v = std::move(out);
@@ -512,12 +515,12 @@ bool RegisterFields(std::string_view name, void (*declare)(FieldDeclarer<T>&)) {
 #define ENGINE_FIELDS_CAT(a, b) ENGINE_FIELDS_CAT2(a, b)
 /// Opens the declaration block of a type's designer-set fields (in its .cpp,
 /// beside ENGINE_MESSAGES). Inside, T names the type and f declares.
-#define ENGINE_FIELDS(Type)                                                                                  \
-    template <typename T>                                                                                    \
-    static void ENGINE_FIELDS_CAT(DeclareFields_, __LINE__)(::engine::FieldDeclarer<T> & f);                 \
-    [[maybe_unused]] static const bool ENGINE_FIELDS_CAT(kFieldsRegistered_, __LINE__) =                     \
-        ::engine::RegisterFields<Type>(#Type, &ENGINE_FIELDS_CAT(DeclareFields_, __LINE__)<Type>);            \
-    template <typename T>                                                                                    \
+#define ENGINE_FIELDS(Type)                                                                           \
+    template <typename T>                                                                             \
+    static void ENGINE_FIELDS_CAT(DeclareFields_, __LINE__)(::engine::FieldDeclarer<T> & f);          \
+    [[maybe_unused]] static const bool ENGINE_FIELDS_CAT(kFieldsRegistered_, __LINE__) =              \
+        ::engine::RegisterFields<Type>(#Type, &ENGINE_FIELDS_CAT(DeclareFields_, __LINE__) < Type >); \
+    template <typename T>                                                                             \
     static void ENGINE_FIELDS_CAT(DeclareFields_, __LINE__)([[maybe_unused]] ::engine::FieldDeclarer<T> & f)
 
 }  // namespace engine

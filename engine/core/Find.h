@@ -24,7 +24,8 @@ T* FindObjectOfType(bool includeInactive = false) {
             case 0: return nullptr;
             case 1: {
                 const SceneObject& o = one->gameObject();
-                return (includeInactive || o.activeInHierarchy()) && !o.IsDestroyPending() ? dynamic_cast<T*>(one) : nullptr;
+                return (includeInactive || o.activeInHierarchy()) && !o.IsDestroyPending() ? dynamic_cast<T*>(one)
+                                                                                           : nullptr;
             }
             default: break;
         }

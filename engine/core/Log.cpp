@@ -69,7 +69,8 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 int LogCapture::Count(LogType type) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.type == type; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.type == type; }));
 }
 
 int LogCapture::Count(std::string_view text, LogType type) const {

@@ -62,7 +62,8 @@ bool Messages::Call(Object& target, std::string_view name, const MessageArg& arg
     const Operation* op = Find(target, name, access);
     if (!op) {
         Log::Error(std::string(target.TypeName()) + " on '" + target.name() + "' has no " +
-                   (access == MessageAccess::Host ? "host callback" : "operation") + " named '" + std::string(name) + "'");
+                   (access == MessageAccess::Host ? "host callback" : "operation") + " named '" + std::string(name) +
+                   "'");
         return false;
     }
     if (!Fits(op->arg, KindOf(arg))) {

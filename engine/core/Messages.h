@@ -114,9 +114,7 @@ private:
         } else {
             using A0 = std::tuple_element_t<0, std::tuple<A...>>;
             op.arg = KindOf<A0>();
-            op.call = [method](Component& c, const MessageArg& arg) {
-                (static_cast<T&>(c).*method)(Extract<A0>(arg));
-            };
+            op.call = [method](Component& c, const MessageArg& arg) { (static_cast<T&>(c).*method)(Extract<A0>(arg)); };
         }
         Messages::Add(std::move(name), std::move(op));
     }
@@ -132,10 +130,10 @@ bool RegisterMessages(void (*declare)(MessageDeclarer<T>&)) {
 #define ENGINE_MESSAGES_CAT2(a, b) a##b
 #define ENGINE_MESSAGES_CAT(a, b) ENGINE_MESSAGES_CAT2(a, b)
 /// Opens the declaration block of a type's named operations (in its .cpp).
-#define ENGINE_MESSAGES(Type)                                                                  \
+#define ENGINE_MESSAGES(Type)                                                                         \
     static void ENGINE_MESSAGES_CAT(DeclareMessages_, __LINE__)(::engine::MessageDeclarer<Type> & m); \
-    [[maybe_unused]] static const bool ENGINE_MESSAGES_CAT(kMessagesRegistered_, __LINE__) =   \
-        ::engine::RegisterMessages<Type>(&ENGINE_MESSAGES_CAT(DeclareMessages_, __LINE__));     \
+    [[maybe_unused]] static const bool ENGINE_MESSAGES_CAT(kMessagesRegistered_, __LINE__) =          \
+        ::engine::RegisterMessages<Type>(&ENGINE_MESSAGES_CAT(DeclareMessages_, __LINE__));           \
     static void ENGINE_MESSAGES_CAT(DeclareMessages_, __LINE__)([[maybe_unused]] ::engine::MessageDeclarer<Type> & m)
 
 }  // namespace engine

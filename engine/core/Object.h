@@ -12,11 +12,11 @@ using InstanceId = std::int32_t;
 
 /// Gives a class the type name the engine logs and looks it up by. The game's
 /// names are spelled by hand so that they never depend on the compiler.
-#define ENGINE_TYPE(Name)                                             \
-public:                                                               \
-    static constexpr std::string_view kTypeName = #Name;              \
+#define ENGINE_TYPE(Name)                                            \
+public:                                                              \
+    static constexpr std::string_view kTypeName = #Name;             \
     std::string_view TypeName() const override { return kTypeName; } \
-                                                                      \
+                                                                     \
 private:
 
 /// Base of everything that lives in the scene: identity, name, destroyed flag.

@@ -15,8 +15,7 @@ SceneObject* Build(const Prefab& prefab, Transform* parent, const Vector3* posit
     BuildScope scope;
     SceneObject& root = SceneObject::Create(prefab.name + "(Clone)", parent);
     Ref<SceneObject> ref(root);
-    if (prefab.recipe())
-        Guarded(&root, "prefab recipe '" + prefab.name + "'", [&] { prefab.recipe()(root); });
+    if (prefab.recipe()) Guarded(&root, "prefab recipe '" + prefab.name + "'", [&] { prefab.recipe()(root); });
     if (!ref) return nullptr;
     if (position) root.transform().position(*position);
     if (rotation) root.transform().rotation(*rotation);

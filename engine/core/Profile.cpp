@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, kProfilePhaseCount> kPhaseNames = {
-    "input", "fixed step", "update", "routines", "tweens", "scenes",
-    "navigation", "animation", "audio", "late update", "render", "end of frame",
+    "input",      "fixed step", "update", "routines",    "tweens", "scenes",
+    "navigation", "animation",  "audio",  "late update", "render", "end of frame",
 };
 
 float MsSince(ProfileSink::Clock::time_point from, ProfileSink::Clock::time_point to) {
@@ -73,9 +73,10 @@ std::vector<ProfileSink::Row> ProfileSink::PhaseRows() const {
     std::vector<float> values(frames_.size());
     for (int p = 0; p < kProfilePhaseCount; ++p) {
         double sum = 0;
-        for (std::size_t i = 0; i < frames_.size(); ++i) sum += values[i] = frames_[i].phaseMs[static_cast<std::size_t>(p)];
-        Row row{std::string(kPhaseNames[static_cast<std::size_t>(p)]), total > 0 ? 100.0 * sum / total : 0, Median(values),
-                values.empty() ? 0 : *std::max_element(values.begin(), values.end()), 0};
+        for (std::size_t i = 0; i < frames_.size(); ++i)
+            sum += values[i] = frames_[i].phaseMs[static_cast<std::size_t>(p)];
+        Row row{std::string(kPhaseNames[static_cast<std::size_t>(p)]), total > 0 ? 100.0 * sum / total : 0,
+                Median(values), values.empty() ? 0 : *std::max_element(values.begin(), values.end()), 0};
         rows.push_back(row);
     }
     for (std::size_t i = 0; i < frames_.size(); ++i) values[i] = static_cast<float>(frames_[i].frameMs);
@@ -107,7 +108,8 @@ std::string ProfileSink::Table() const {
     std::snprintf(line, sizeof line, "  %-14s %7s %11s %11s\n", "phase", "share", "median ms", "worst ms");
     out += line;
     for (const Row& r : PhaseRows()) {
-        std::snprintf(line, sizeof line, "  %-14s %6.1f%% %11.3f %11.3f\n", r.name.c_str(), r.share, r.medianMs, r.worstMs);
+        std::snprintf(line, sizeof line, "  %-14s %6.1f%% %11.3f %11.3f\n", r.name.c_str(), r.share, r.medianMs,
+                      r.worstMs);
         out += line;
     }
     if (!CRAWLSPACE_PROFILE) {

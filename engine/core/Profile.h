@@ -20,10 +20,10 @@ namespace engine {
 
 /// The frame's phases as the profiler splits it, in frame order; together they are the whole frame.
 enum class ProfilePhase : std::uint8_t {
-    Input,       ///< Time, the input latch and pointer events.
-    FixedStep,   ///< FixedUpdate and the physics steps.
-    Update,      ///< Start and Update.
-    Routines,    ///< Routines and delayed invocations.
+    Input,      ///< Time, the input latch and pointer events.
+    FixedStep,  ///< FixedUpdate and the physics steps.
+    Update,     ///< Start and Update.
+    Routines,   ///< Routines and delayed invocations.
     Tweens,
     Scenes,      ///< Scene loads and unloads.
     Navigation,  ///< Agents and the crowd.

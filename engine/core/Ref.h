@@ -26,10 +26,7 @@ public:
     Ref(T* object) { Assign(object); }
     Ref(T& object) { Assign(&object); }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        Assign(static_cast<T*>(other.Get()));
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Assign(static_cast<T*>(other.Get())); }
 
     /// The object, or nullptr when empty or destroyed.
     T* Get() const {

@@ -18,7 +18,8 @@ bool IsSafeResourceName(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -35,7 +36,8 @@ std::shared_ptr<SharedAsset> ResourceStore::Find(std::string_view name) const {
     return it == assets_.end() ? nullptr : it->second;
 }
 
-std::optional<std::string> ResourceStore::FilePath(std::string_view name, std::initializer_list<std::string_view> suffixes,
+std::optional<std::string> ResourceStore::FilePath(std::string_view name,
+                                                   std::initializer_list<std::string_view> suffixes,
                                                    bool logMissing) const {
     if (!IsSafeResourceName(name)) {
         Log::Error("Resource name '" + std::string(name) + "' is refused: it would leave the content folder");

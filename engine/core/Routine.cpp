@@ -172,8 +172,8 @@ void RoutineScheduler::Finish(RoutineRecord& r) {
         auto it = byId_.find(w);
         if (it == byId_.end()) continue;
         RoutineRecord& waiter = *it->second;
-        if (!waiter.done && !waiter.running && waiter.handle &&
-            waiter.handle.promise().wait.kind == WaitKind::Child && waiter.handle.promise().wait.child == r.id)
+        if (!waiter.done && !waiter.running && waiter.handle && waiter.handle.promise().wait.kind == WaitKind::Child &&
+            waiter.handle.promise().wait.child == r.id)
             Resume(waiter);
     }
 }

@@ -32,8 +32,8 @@ enum class WaitKind : std::uint8_t { None, NextFrame, GameSeconds, RealSeconds, 
 /// What a suspended routine waits for.
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    int frame = 0;        ///< Frame the wait began in.
-    double target = 0;    ///< Time to resume at, for the timed waits.
+    int frame = 0;      ///< Frame the wait began in.
+    double target = 0;  ///< Time to resume at, for the timed waits.
     std::function<bool()> predicate;
     std::uint64_t child = 0;
 };

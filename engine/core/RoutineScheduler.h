@@ -18,7 +18,7 @@ struct RoutineRecord {
     std::uint64_t id = 0;
     Routine::Handle handle;
     Ref<Behaviour> owner;
-    std::uint64_t parent = 0;  // the routine that awaits this one as its child
+    std::uint64_t parent = 0;             // the routine that awaits this one as its child
     std::vector<std::uint64_t> children;  // routines started as children of this one, in start order
     std::vector<std::uint64_t> waiters;
     bool running = false;

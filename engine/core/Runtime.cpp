@@ -40,8 +40,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
     census_ = std::make_unique<ComponentCensus>();
     if (options_.logToStderr) {
         logSink_ = Log::AddSink([](const LogLine& line) {
-            std::fprintf(stderr, "[%d %.2fs] %s: %s\n", line.frame, line.time, std::string(LogTypeName(line.type)).c_str(),
-                         line.text.c_str());
+            std::fprintf(stderr, "[%d %.2fs] %s: %s\n", line.frame, line.time,
+                         std::string(LogTypeName(line.type)).c_str(), line.text.c_str());
         });
     }
 }

@@ -35,7 +35,7 @@ enum class FramePhase {
     Navigation,  ///< After scene operations.
     Animation,
     Audio,
-    Render,      ///< After LateUpdate.
+    Render,  ///< After LateUpdate.
 };
 
 /// An engine service (physics world, event system, tweens...). Made on first
@@ -55,13 +55,13 @@ private:
 };
 
 struct RuntimeOptions {
-    std::uint64_t seed = 12345;        ///< Seed of the runtime's random generator.
-    std::string settingsPath;          ///< File of the stored settings; empty: the user's data folder.
-    std::string contentDir;            ///< Folder of text resources; empty: none.
-    int sceneLoadFrames = 1;           ///< Frames a scene load or unload takes. [>= 1]
-    int screenWidth = 1920;            ///< Pixels.
-    int screenHeight = 1080;           ///< Pixels.
-    bool logToStderr = true;           ///< Print log lines on stderr.
+    std::uint64_t seed = 12345;  ///< Seed of the runtime's random generator.
+    std::string settingsPath;    ///< File of the stored settings; empty: the user's data folder.
+    std::string contentDir;      ///< Folder of text resources; empty: none.
+    int sceneLoadFrames = 1;     ///< Frames a scene load or unload takes. [>= 1]
+    int screenWidth = 1920;      ///< Pixels.
+    int screenHeight = 1080;     ///< Pixels.
+    bool logToStderr = true;     ///< Print log lines on stderr.
 };
 
 /// The frame loop and owner of everything in a run: scenes, dispatch lists,

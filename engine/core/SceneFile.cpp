@@ -1,13 +1,13 @@
 #include "engine/core/SceneFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -47,8 +47,8 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
         if (text[i] == '\n') ++line, column = 1;
         else ++column;
     }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
-           std::to_string(offset) + ")";
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " + std::to_string(offset) +
+           ")";
 }
 
 /// The byte at which the nesting first goes deeper than the limit, or npos.
@@ -112,7 +112,8 @@ std::shared_ptr<Json> ParseFile(std::string_view text, const std::string& file, 
     }
     if (!doc->is_object()) return fail("the top level is " + KindOf(*doc) + ", not an object");
     auto format = doc->find("format");
-    if (format == doc->end()) return fail("no \"format\" version (this build reads format " + std::to_string(kSceneFileFormat) + ")");
+    if (format == doc->end())
+        return fail("no \"format\" version (this build reads format " + std::to_string(kSceneFileFormat) + ")");
     if (!format->is_number_integer()) return fail("\"format\" is " + KindOf(*format) + ", not a whole number");
     long long version = format->get<long long>();
     if (version > kSceneFileFormat)
@@ -374,7 +375,8 @@ private:
             if (std::find(g_prefabChain.begin(), g_prefabChain.end(), name) != g_prefabChain.end()) {
                 std::string chain;
                 for (auto& n : g_prefabChain) chain += n + " -> ";
-                Report(place, "prefab \"" + name + "\" includes itself (" + chain + name + "); the object is not built");
+                Report(place,
+                       "prefab \"" + name + "\" includes itself (" + chain + name + "); the object is not built");
                 return false;
             }
             if (static_cast<int>(g_prefabChain.size()) >= SceneFileLimits::kMaxPrefabNesting) {
@@ -412,7 +414,8 @@ private:
                     return false;
                 }
                 if (!type->addTo) {
-                    Report(place, "component type \"" + type->name + "\" cannot be added (it is abstract); the object is not built");
+                    Report(place, "component type \"" + type->name +
+                                      "\" cannot be added (it is abstract); the object is not built");
                     return false;
                 }
             }
@@ -558,7 +561,8 @@ private:
         }
         for (auto& [key, fields] : ov.items()) {
             std::string path, type = key;
-            if (auto colon = key.rfind(':'); colon != std::string::npos) path = key.substr(0, colon), type = key.substr(colon + 1);
+            if (auto colon = key.rfind(':'); colon != std::string::npos)
+                path = key.substr(0, colon), type = key.substr(colon + 1);
             SceneObject* target = &object;
             if (!path.empty()) {
                 Transform* t = object.transform().Find(path);
@@ -636,7 +640,8 @@ private:
             Error("\"" + text + "\" " + why);
             return nullptr;
         };
-        if (text.size() < 2 || text[0] != '&') return bad("is not a reference (\"&id\", \"&id/child:Type\" or \"&Root/child:Type\")");
+        if (text.size() < 2 || text[0] != '&')
+            return bad("is not a reference (\"&id\", \"&id/child:Type\" or \"&Root/child:Type\")");
         std::string body = text.substr(1);
         if (auto colon = body.find(':'); colon != std::string::npos) {
             type = body.substr(colon + 1);
@@ -645,7 +650,8 @@ private:
                 if (type.back() != ']') return bad("has a malformed component index");
                 std::string n = type.substr(open + 1, type.size() - open - 2);
                 auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), index);
-                if (ec != std::errc() || end != n.data() + n.size() || index < 0) return bad("has a malformed component index");
+                if (ec != std::errc() || end != n.data() + n.size() || index < 0)
+                    return bad("has a malformed component index");
                 type.resize(open);
             }
             if (type.empty()) return bad("names no component type after ':'");
@@ -726,8 +732,8 @@ private:
             }
             const Messages::Operation* declared = target ? Messages::Find(*target, op, MessageAccess::Engine) : nullptr;
             if (!declared) {
-                Error("\"" + e["target"].get<std::string>() + "\" has no " + (type.empty() ? "component with an " : type + " ") +
-                      "operation \"" + op + "\"");
+                Error("\"" + e["target"].get<std::string>() + "\" has no " +
+                      (type.empty() ? "component with an " : type + " ") + "operation \"" + op + "\"");
                 continue;
             }
             Wire wire;
@@ -750,8 +756,7 @@ private:
 
     bool ReadArg(const Json& v, MessageArgKind kind, MessageArg& out) {
         switch (kind) {
-            case MessageArgKind::None:
-                return Wrong(v, "no argument (the operation takes none)");
+            case MessageArgKind::None: return Wrong(v, "no argument (the operation takes none)");
             case MessageArgKind::Bool:
                 if (!v.is_boolean()) return Wrong(v, "true or false");
                 out = v.get<bool>();
@@ -773,7 +778,8 @@ private:
                 out = v.get<std::string>();
                 return true;
             case MessageArgKind::Object: {
-                Object* o = Reference(v, "object", [](Object&) { return true; }, true);
+                Object* o = Reference(
+                    v, "object", [](Object&) { return true; }, true);
                 out = Ref<Object>(o);
                 return o != nullptr;
             }

@@ -67,8 +67,7 @@ public:
 
     static void DestroyComponent(Component& component) {
         if (dynamic_cast<Transform*>(&component)) {
-            Log::Error("Can't destroy the Transform of '" + component.name() +
-                       "'; destroy the object instead");
+            Log::Error("Can't destroy the Transform of '" + component.name() + "'; destroy the object instead");
             return;
         }
         Ref<Component> self(component);

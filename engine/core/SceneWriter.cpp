@@ -1,5 +1,7 @@
 #include "engine/core/SceneWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <map>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"

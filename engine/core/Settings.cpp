@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include <fcntl.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -38,7 +38,9 @@ bool Cursor::visible() { return Runtime::Current() ? Runtime::Current()->cursorV
 void Cursor::visible(bool value) {
     if (Runtime* rt = Runtime::Current()) rt->cursorVisible = value;
 }
-CursorLockMode Cursor::lockState() { return Runtime::Current() ? Runtime::Current()->cursorLock : CursorLockMode::None; }
+CursorLockMode Cursor::lockState() {
+    return Runtime::Current() ? Runtime::Current()->cursorLock : CursorLockMode::None;
+}
 void Cursor::lockState(CursorLockMode mode) {
     if (Runtime* rt = Runtime::Current()) rt->cursorLock = mode;
 }

@@ -1,10 +1,10 @@
 #include "engine/gl/GlFrameRenderer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
@@ -111,7 +111,8 @@ GlFrameRenderer::~GlFrameRenderer() {
 void GlFrameRenderer::BuildPrograms() {
     std::string error;
     auto build = [&](GlProgram& p, const char* vs, const std::string& fs, const char* what) {
-        if (!p.Build(vs, fs, error)) Log::Error(std::string("Renderer: the ") + what + " program failed to build: " + error);
+        if (!p.Build(vs, fs, error))
+            Log::Error(std::string("Renderer: the ") + what + " program failed to build: " + error);
         return p.valid();
     };
     const std::string world = std::string(glsl::kWorldFragmentHead) + glsl::kFog;
@@ -124,11 +125,11 @@ void GlFrameRenderer::BuildPrograms() {
     build(particles_, glsl::kParticleVertex, world + glsl::kParticleFragment, "particle");
     build(ui_, glsl::kUiVertex, glsl::kUiFragment, "interface");
     GlProgram& p = lit_;
-    litU_ = {p.Uniform("uModel"),      p.Uniform("uViewProj"),   p.Uniform("uNormalMatrix"), p.Uniform("uUvST"),
-             p.Uniform("uTexture"),    p.Uniform("uColor"),      p.Uniform("uEmission"),     p.Uniform("uLit"),
-             p.Uniform("uAmbient"),    p.Uniform("uCameraPos"),  p.Uniform("uLightCount"),   p.Uniform("uLightPos"),
-             p.Uniform("uLightDir"),   p.Uniform("uLightColor"), p.Uniform("uLightSpot"),    p.Uniform("uFogMode"),
-             p.Uniform("uFogParams"),  p.Uniform("uFogColor")};
+    litU_ = {p.Uniform("uModel"),     p.Uniform("uViewProj"),   p.Uniform("uNormalMatrix"), p.Uniform("uUvST"),
+             p.Uniform("uTexture"),   p.Uniform("uColor"),      p.Uniform("uEmission"),     p.Uniform("uLit"),
+             p.Uniform("uAmbient"),   p.Uniform("uCameraPos"),  p.Uniform("uLightCount"),   p.Uniform("uLightPos"),
+             p.Uniform("uLightDir"),  p.Uniform("uLightColor"), p.Uniform("uLightSpot"),    p.Uniform("uFogMode"),
+             p.Uniform("uFogParams"), p.Uniform("uFogColor")};
 }
 
 void GlFrameRenderer::ReportOnce(InstanceId id, const std::string& message) {
@@ -266,7 +267,8 @@ bool GlFrameRenderer::Blit(RenderTarget& source, RenderTarget& destination, cons
     program->Use();
     glUniform1i(program->Uniform("_MainTex"), 0);
     if (program == &blitPoint_) {
-        glUniform2f(program->Uniform("uScale"), static_cast<float>(source.width()) / static_cast<float>(destination.width()),
+        glUniform2f(program->Uniform("uScale"),
+                    static_cast<float>(source.width()) / static_cast<float>(destination.width()),
                     static_cast<float>(source.height()) / static_cast<float>(destination.height()));
     } else if (material) {
         // The material's properties reach the program's uniforms by name.
@@ -331,8 +333,8 @@ GlFrameRenderer::GpuMesh* GlFrameRenderer::MeshOf(const std::shared_ptr<Mesh>& m
     interleaved.reserve(positions.size() * 8);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Vector2 t = i < uv.size() ? uv[i] : Vector2(0);
-        interleaved.insert(interleaved.end(), {positions[i].x, positions[i].y, positions[i].z, normals[i].x, normals[i].y,
-                                               normals[i].z, t.x, t.y});
+        interleaved.insert(interleaved.end(), {positions[i].x, positions[i].y, positions[i].z, normals[i].x,
+                                               normals[i].y, normals[i].z, t.x, t.y});
     }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
@@ -392,7 +394,8 @@ void GlFrameRenderer::Render(Camera& camera, RenderTarget& target) {
     const FogState fog = CurrentFog();
     if (clearColor) {
         // No sky is drawn: a fogged world's sky is its fog, so the far end of a view meets it.
-        const Color& c = camera.clearFlags() == CameraClearFlags::Skybox && fog.mode != 0 ? fog.color : camera.backgroundColor();
+        const Color& c =
+            camera.clearFlags() == CameraClearFlags::Skybox && fog.mode != 0 ? fog.color : camera.backgroundColor();
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags() == CameraClearFlags::Depth) {
@@ -439,7 +442,8 @@ void GlFrameRenderer::DrawMeshes(Camera& camera, const glm::mat4& viewProj, cons
             const glm::mat4& m = r->transform().localToWorldMatrix();
             bounds.center = Vector3(m * glm::vec4(local.center, 1));
             const glm::mat3 a = glm::mat3(m);
-            bounds.extents = glm::abs(a[0]) * local.extents.x + glm::abs(a[1]) * local.extents.y + glm::abs(a[2]) * local.extents.z;
+            bounds.extents =
+                glm::abs(a[0]) * local.extents.x + glm::abs(a[1]) * local.extents.y + glm::abs(a[2]) * local.extents.z;
         }
         if (Outside(planes, bounds)) continue;
         const Material* material = placeholder ? nullptr : r->sharedMaterial().get();
@@ -506,10 +510,13 @@ void GlFrameRenderer::DrawMeshes(Camera& camera, const glm::mat4& viewProj, cons
         }
         if (!unlit) {
             const auto chosen = LightsFor(item.bounds, lights);
-            glm::vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject], spot[kMaxLightsPerObject];
+            glm::vec4 pos[kMaxLightsPerObject], dir[kMaxLightsPerObject], col[kMaxLightsPerObject],
+                spot[kMaxLightsPerObject];
             for (std::size_t i = 0; i < chosen.size(); ++i) {
                 const Light& l = *chosen[i];
-                const float type = l.type() == LightType::Directional ? 0.0f : l.type() == LightType::Point ? 1.0f : 2.0f;
+                const float type = l.type() == LightType::Directional ? 0.0f
+                                   : l.type() == LightType::Point     ? 1.0f
+                                                                      : 2.0f;
                 pos[i] = glm::vec4(l.transform().position(), type);
                 dir[i] = glm::vec4(l.transform().forward(), l.range());
                 col[i] = glm::vec4(l.color().r, l.color().g, l.color().b, 0) * l.intensity();
@@ -545,8 +552,8 @@ void GlFrameRenderer::DrawParticles(Camera& camera, const glm::mat4& viewProj, c
             const Vector3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
             const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3})
-                vertices.insert(vertices.end(), {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], p.color.r,
-                                                 p.color.g, p.color.b, p.color.a});
+                vertices.insert(vertices.end(), {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1],
+                                                 p.color.r, p.color.g, p.color.b, p.color.a});
         }
     }
     if (vertices.empty()) return;
@@ -563,7 +570,8 @@ void GlFrameRenderer::DrawParticles(Camera& camera, const glm::mat4& viewProj, c
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
     FloatAttributes({3, 2, 4});
     Draw(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 9), false);
     glBindVertexArray(0);
@@ -590,7 +598,8 @@ void GlFrameRenderer::EndFrame(RenderTarget& screen, bool screenDrawn) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, slot.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-            glBlitFramebuffer(0, 0, slot.width, slot.height, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, slot.width, slot.height, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
         context_->Present();
     }
     lastFrameDrawCalls_ = drawCalls_;

@@ -103,7 +103,8 @@ private:
     void DrawInterface(RenderTarget& screen);
     void DrawGraphic(Graphic& graphic, const Color& tint, const Vector2& offset);
     void DrawText(Text& text, const Color& color, const Vector2& offset);
-    void UiQuad(const Vector2 corners[4], const Vector2 uv0, const Vector2 uv1, const Color& color, RenderTarget* texture);
+    void UiQuad(const Vector2 corners[4], const Vector2 uv0, const Vector2 uv1, const Color& color,
+                RenderTarget* texture);
     void FlushUi();
     std::vector<Light*> LightsFor(const Bounds& bounds, const std::vector<Light*>& lights) const;
     FogState CurrentFog() const;

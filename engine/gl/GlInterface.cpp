@@ -25,7 +25,8 @@ struct UiItem {
 };
 
 // Drawing order: sorting order, then the canvas made first, then hierarchy order (parents under children).
-void Collect(SceneObject& o, std::vector<UiItem>& items, int sortingOrder, InstanceId canvasId, bool isRoot, int& depth) {
+void Collect(SceneObject& o, std::vector<UiItem>& items, int sortingOrder, InstanceId canvasId, bool isRoot,
+             int& depth) {
     if (!o.activeInHierarchy() || o.IsDestroyPending()) return;
     if (!isRoot)
         if (auto* canvas = o.GetComponent<Canvas>()) {
@@ -50,7 +51,8 @@ void GlFrameRenderer::DrawInterface(RenderTarget& screen) {
     if (!events) return;
     std::vector<UiItem> items;
     int depth = 0;
-    for (Canvas* c : events->RootCanvases()) Collect(c->gameObject(), items, c->sortingOrder(), c->GetInstanceID(), true, depth);
+    for (Canvas* c : events->RootCanvases())
+        Collect(c->gameObject(), items, c->sortingOrder(), c->GetInstanceID(), true, depth);
     if (items.empty()) return;
     std::stable_sort(items.begin(), items.end(), [](const UiItem& a, const UiItem& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -71,7 +73,8 @@ void GlFrameRenderer::DrawInterface(RenderTarget& screen) {
             Color c = outline->effectColor();
             if (outline->useGraphicAlpha()) c.a *= g.color().a * tint.a;
             const Vector2 d = outline->effectDistance();
-            for (const Vector2 offset : {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)})
+            for (const Vector2 offset :
+                 {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)})
                 DrawGraphic(g, Color(c.r, c.g, c.b, c.a), offset);
         }
         DrawGraphic(g, Times(g.color(), tint), Vector2(0));
@@ -188,13 +191,15 @@ void GlFrameRenderer::DrawText(Text& text, const Color& color, const Vector2& sh
     const float lineHeight = face.lineHeight * text.lineSpacing();
     std::size_t count = lines.size();
     if (text.verticalOverflow() == VerticalWrapMode::Truncate && lineHeight > 0)
-        count = std::min(count, static_cast<std::size_t>(std::max(0.0f, std::floor((top - bottom) / lineHeight + 1e-3f))));
+        count =
+            std::min(count, static_cast<std::size_t>(std::max(0.0f, std::floor((top - bottom) / lineHeight + 1e-3f))));
     const float block = static_cast<float>(count) * lineHeight;
     const int anchor = static_cast<int>(text.alignment());
     const int row = anchor / 3, column = anchor % 3;  // upper, middle, lower; left, centre, right
     float lineTop = row == 0 ? top : row == 1 ? (top + bottom + block) * 0.5f : bottom + block;
     for (std::size_t l = 0; l < count; ++l, lineTop -= lineHeight) {
-        const float baseline = std::round(lineTop - (lineHeight - (face.ascender - face.descender)) * 0.5f - face.ascender);
+        const float baseline =
+            std::round(lineTop - (lineHeight - (face.ascender - face.descender)) * 0.5f - face.ascender);
         float pen = column == 0 ? left : column == 1 ? (left + right - widths[l]) * 0.5f : right - widths[l];
         pen = std::round(pen);
         for (char32_t cp : lines[l]) {

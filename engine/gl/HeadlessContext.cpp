@@ -1,7 +1,7 @@
-#include <cstdio>
-
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+
+#include <cstdio>
 
 #include "engine/gl/RenderContext.h"
 
@@ -25,7 +25,9 @@ public:
         eglDestroyContext(display_, context_);
         eglTerminate(display_);
     }
-    bool MakeCurrent() override { return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE; }
+    bool MakeCurrent() override {
+        return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+    }
     void Present() override {}
     glm::ivec2 DrawableSize() const override { return {0, 0}; }
     std::string Describe() const override {
@@ -64,7 +66,8 @@ std::unique_ptr<RenderContext> CreateHeadlessContext(std::string& reason) {
         return nullptr;
     };
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("eglBindAPI(OpenGL ES)");
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)

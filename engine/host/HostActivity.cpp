@@ -28,7 +28,8 @@ std::vector<std::string> RecordingHost::methods() const {
 }
 
 int RecordingHost::Count(const std::string& method) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.method == method; }));
+    return static_cast<int>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.method == method; }));
 }
 
 bool RecordingHost::AnswerLast(const std::string& method, const std::string& value) {

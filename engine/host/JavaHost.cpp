@@ -57,7 +57,8 @@ std::vector<std::string> LibraryCandidates(const JavaVmOptions& options) {
 #ifdef CRAWLSPACE_JVM_LIBRARY
     out.emplace_back(CRAWLSPACE_JVM_LIBRARY);
 #endif
-    if (const char* home = std::getenv("JAVA_HOME"); home && *home) out.push_back(std::string(home) + "/lib/server/libjvm.so");
+    if (const char* home = std::getenv("JAVA_HOME"); home && *home)
+        out.push_back(std::string(home) + "/lib/server/libjvm.so");
     out.emplace_back("libjvm.so");
     return out;
 }
@@ -381,8 +382,8 @@ void JavaHost::Invoke(const std::string& method, const std::vector<std::string>&
     jfieldID field = c.activityField;
     if (!c.enabled) {
         player = env->FindClass(names_.playerClass.c_str());
-        field = player ? env->GetStaticFieldID(player, names_.activityField.c_str(), names_.activityType.c_str())
-                       : nullptr;
+        field =
+            player ? env->GetStaticFieldID(player, names_.activityField.c_str(), names_.activityType.c_str()) : nullptr;
         if (!field) {
             ClearPending(env);
             throw HostCallError("the player class is gone: cannot call '" + method + "'");

@@ -98,11 +98,11 @@ struct NamedKey {
     std::string_view name;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {KeyCode::Space, "space"},         {KeyCode::Return, "return"},       {KeyCode::Escape, "escape"},
-    {KeyCode::Backspace, "backspace"}, {KeyCode::Tab, "tab"},             {KeyCode::UpArrow, "up"},
-    {KeyCode::DownArrow, "down"},      {KeyCode::RightArrow, "right"},    {KeyCode::LeftArrow, "left"},
-    {KeyCode::LeftShift, "lshift"},    {KeyCode::RightShift, "rshift"},   {KeyCode::LeftControl, "lctrl"},
-    {KeyCode::RightControl, "rctrl"},  {KeyCode::LeftAlt, "lalt"},        {KeyCode::RightAlt, "ralt"},
+    {KeyCode::Space, "space"},         {KeyCode::Return, "return"},     {KeyCode::Escape, "escape"},
+    {KeyCode::Backspace, "backspace"}, {KeyCode::Tab, "tab"},           {KeyCode::UpArrow, "up"},
+    {KeyCode::DownArrow, "down"},      {KeyCode::RightArrow, "right"},  {KeyCode::LeftArrow, "left"},
+    {KeyCode::LeftShift, "lshift"},    {KeyCode::RightShift, "rshift"}, {KeyCode::LeftControl, "lctrl"},
+    {KeyCode::RightControl, "rctrl"},  {KeyCode::LeftAlt, "lalt"},      {KeyCode::RightAlt, "ralt"},
 };
 // Letters and digits are named by their own character.
 constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -148,7 +148,8 @@ void InputState::Latch(float deltaTime) {
         t.lastPosition = t.position;
     }
     std::erase_if(held_, [&](const HeldTouch& t) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& o) { return o.fingerId == t.fingerId; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& o) { return o.fingerId == t.fingerId; });
         return it != touches_.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
     });
 
@@ -216,8 +217,8 @@ Touch Input::GetTouch(int index) {
     const auto& t = State().touches();
     if (index < 0 || index >= static_cast<int>(t.size())) {
         if (reportError)
-            reportError("Input.GetTouch: index " + std::to_string(index) + " out of range (" + std::to_string(t.size()) +
-                        " touches)");
+            reportError("Input.GetTouch: index " + std::to_string(index) + " out of range (" +
+                        std::to_string(t.size()) + " touches)");
         return Touch{};
     }
     return t[static_cast<std::size_t>(index)];

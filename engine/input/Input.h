@@ -27,15 +27,57 @@ struct Touch {
 
 enum class KeyCode : std::uint16_t {
     None = 0,
-    A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A = 'a',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0 = '0',
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
     Space = ' ',
     Return = 13,
     Escape = 27,
     Backspace = 8,
     Tab = 9,
-    UpArrow = 273, DownArrow, RightArrow, LeftArrow,
-    LeftShift = 304, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    UpArrow = 273,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    LeftShift = 304,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
 };
 
 /// The input state the runtime owns: pending events and the latched frame.
@@ -73,9 +115,9 @@ private:
     struct PendingTouch {
         int fingerId;
         Vector2 position;
-        bool down;     // held after this event
+        bool down;  // held after this event
         bool cancel;
-        bool began;    // a new press since the last latch
+        bool began;  // a new press since the last latch
     };
     struct HeldTouch {
         int fingerId;

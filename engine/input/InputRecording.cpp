@@ -1,5 +1,7 @@
 #include "engine/input/InputRecording.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <istream>
 #include <limits>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
 
@@ -27,9 +27,9 @@ struct KindName {
     std::string_view name;
 };
 constexpr KindName kKinds[] = {
-    {Kind::TouchDown, "down"},     {Kind::TouchMove, "move"}, {Kind::TouchUp, "up"},
-    {Kind::TouchCancel, "cancel"}, {Kind::MouseMove, "mouse"}, {Kind::MouseButton, "button"},
-    {Kind::Key, "key"},            {Kind::Scroll, "scroll"},  {Kind::Screen, "screen"},
+    {Kind::TouchDown, "down"},  {Kind::TouchMove, "move"},     {Kind::TouchUp, "up"}, {Kind::TouchCancel, "cancel"},
+    {Kind::MouseMove, "mouse"}, {Kind::MouseButton, "button"}, {Kind::Key, "key"},    {Kind::Scroll, "scroll"},
+    {Kind::Screen, "screen"},
 };
 
 std::string_view NameOf(Kind kind) {
@@ -164,11 +164,13 @@ void ParseHeader(const json& h, InputRecording& out) {
     if (!version.is_number_integer() || version.get<long long>() != InputRecording::kVersion)
         throw BadLine{"version " + version.dump() + " is not the one this build reads (" +
                       std::to_string(InputRecording::kVersion) + ")"};
-    if (!h.contains("seed") || !h["seed"].is_number_unsigned()) throw BadLine{"the header's seed is not a whole number >= 0"};
+    if (!h.contains("seed") || !h["seed"].is_number_unsigned())
+        throw BadLine{"the header's seed is not a whole number >= 0"};
     out.seed = h["seed"].get<std::uint64_t>();
     const json& screen = h.value("screen", json());
     if (!screen.is_array() || screen.size() != 2) throw BadLine{"the header's screen is not [width, height]"};
-    out.screen = {Whole(screen[0], "the screen width", 1, kMaxScreen), Whole(screen[1], "the screen height", 1, kMaxScreen)};
+    out.screen = {Whole(screen[0], "the screen width", 1, kMaxScreen),
+                  Whole(screen[1], "the screen height", 1, kMaxScreen)};
     if (auto scene = h.find("scene"); scene != h.end()) {
         if (!scene->is_string()) throw BadLine{"the header's scene is not a name"};
         out.scene = scene->get<std::string>();
@@ -200,9 +202,10 @@ RecordedFrame ParseFrame(const json& f) {
 }  // namespace
 
 std::string FormatRecordingHeader(std::uint64_t seed, glm::ivec2 screen, const std::string& scene) {
-    return "{\"format\":" + Quoted(InputRecording::kFormat) + ",\"version\":" + std::to_string(InputRecording::kVersion) +
-           ",\"seed\":" + std::to_string(seed) + ",\"screen\":[" + std::to_string(screen.x) + "," +
-           std::to_string(screen.y) + "]" + (scene.empty() ? "" : ",\"scene\":" + Quoted(scene)) + "}";
+    return "{\"format\":" + Quoted(InputRecording::kFormat) +
+           ",\"version\":" + std::to_string(InputRecording::kVersion) + ",\"seed\":" + std::to_string(seed) +
+           ",\"screen\":[" + std::to_string(screen.x) + "," + std::to_string(screen.y) + "]" +
+           (scene.empty() ? "" : ",\"scene\":" + Quoted(scene)) + "}";
 }
 
 std::string FormatRecordedFrame(const RecordedFrame& frame) {
@@ -320,8 +323,8 @@ bool InputRecordingWriter::Close(std::string& error) {
     }
     file_ = nullptr;
     if (!failed_) return true;
-    error = path_.string() + ": the recording could not be written: " +
-            (error_ ? std::strerror(error_) : "write error");
+    error =
+        path_.string() + ": the recording could not be written: " + (error_ ? std::strerror(error_) : "write error");
     return false;
 }
 

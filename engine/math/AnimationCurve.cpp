@@ -22,8 +22,8 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     it = keys_.insert(it, key);
     return static_cast<int>(it - keys_.begin());
 }
@@ -36,8 +36,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     float dt = b.time - a.time;

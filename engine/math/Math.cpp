@@ -132,7 +132,9 @@ Vector3 Project(const Vector3& vector, const Vector3& onNormal) {
     return onNormal * (glm::dot(vector, onNormal) / sq);
 }
 
-Vector3 ProjectOnPlane(const Vector3& vector, const Vector3& planeNormal) { return vector - Project(vector, planeNormal); }
+Vector3 ProjectOnPlane(const Vector3& vector, const Vector3& planeNormal) {
+    return vector - Project(vector, planeNormal);
+}
 
 Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
     float sq = glm::dot(v, v);
@@ -226,8 +228,8 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return Sle
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
     t = Clamp01(t);
     Quaternion bb = glm::dot(a, b) < 0.0f ? -b : b;
-    return glm::normalize(Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                                     a.z + (bb.z - a.z) * t));
+    return glm::normalize(
+        Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {

@@ -1,14 +1,13 @@
 #include "engine/model/GltfLoader.h"
 
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
 #include <tiny_gltf.h>
 
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-#include <glm/gtc/type_ptr.hpp>
-#include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -48,7 +47,8 @@ int ComponentSize(int type) {
 }
 
 AccessorView View(const tinygltf::Model& model, int index, int wantComponents) {
-    if (index < 0 || index >= static_cast<int>(model.accessors.size())) throw Malformed("accessor " + std::to_string(index) + " does not exist");
+    if (index < 0 || index >= static_cast<int>(model.accessors.size()))
+        throw Malformed("accessor " + std::to_string(index) + " does not exist");
     const auto& a = model.accessors[static_cast<std::size_t>(index)];
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size()))
         throw Malformed("accessor " + std::to_string(index) + " has no buffer view");
@@ -67,7 +67,8 @@ AccessorView View(const tinygltf::Model& model, int index, int wantComponents) {
     out.count = a.count;
     const std::size_t begin = v.byteOffset + a.byteOffset;
     const std::size_t need = a.count == 0 ? 0 : (a.count - 1) * out.stride + element;
-    if (out.stride < element || begin + need > v.byteOffset + v.byteLength || v.byteOffset + v.byteLength > b.data.size())
+    if (out.stride < element || begin + need > v.byteOffset + v.byteLength ||
+        v.byteOffset + v.byteLength > b.data.size())
         throw Malformed("accessor " + std::to_string(index) + " reaches past its buffer");
     out.data = b.data.data() + begin;
     return out;
@@ -75,10 +76,12 @@ AccessorView View(const tinygltf::Model& model, int index, int wantComponents) {
 
 std::vector<float> Floats(const tinygltf::Model& model, int index, int components) {
     const AccessorView v = View(model, index, components);
-    if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) throw Malformed("accessor " + std::to_string(index) + " is not float");
+    if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
+        throw Malformed("accessor " + std::to_string(index) + " is not float");
     std::vector<float> out(v.count * static_cast<std::size_t>(components));
     for (std::size_t i = 0; i < v.count; ++i)
-        std::memcpy(&out[i * static_cast<std::size_t>(components)], v.data + i * v.stride, sizeof(float) * static_cast<std::size_t>(components));
+        std::memcpy(&out[i * static_cast<std::size_t>(components)], v.data + i * v.stride,
+                    sizeof(float) * static_cast<std::size_t>(components));
     return out;
 }
 
@@ -119,15 +122,18 @@ std::vector<Part> BuildMesh(const tinygltf::Model& model, const tinygltf::Mesh& 
             continue;
         }
         auto position = primitive.attributes.find("POSITION");
-        if (position == primitive.attributes.end()) throw Malformed("mesh '" + source.name + "' has a primitive without positions");
+        if (position == primitive.attributes.end())
+            throw Malformed("mesh '" + source.name + "' has a primitive without positions");
         const auto p = Floats(model, position->second, 3);
         const std::size_t n = p.size() / 3;
         std::vector<Vector3> vertices(n);
-        for (std::size_t i = 0; i < n; ++i) vertices[i] = {-p[i * 3], p[i * 3 + 1], p[i * 3 + 2]};  // right- to left-handed
+        for (std::size_t i = 0; i < n; ++i)
+            vertices[i] = {-p[i * 3], p[i * 3 + 1], p[i * 3 + 2]};  // right- to left-handed
         std::vector<int> triangles;
         if (primitive.indices >= 0) triangles = Indices(model, primitive.indices, n);
         else {
-            if (n % 3 != 0) throw Malformed("mesh '" + source.name + "' has a vertex count that is not a multiple of 3");
+            if (n % 3 != 0)
+                throw Malformed("mesh '" + source.name + "' has a vertex count that is not a multiple of 3");
             for (std::size_t i = 0; i < n; ++i) triangles.push_back(static_cast<int>(i));
         }
         // The mirror leaves glTF's counter-clockwise fronts counter-clockwise on screen; ours wind clockwise.
@@ -138,7 +144,8 @@ std::vector<Part> BuildMesh(const tinygltf::Model& model, const tinygltf::Mesh& 
         mesh->triangles(std::move(triangles));
         if (auto normal = primitive.attributes.find("NORMAL"); normal != primitive.attributes.end()) {
             const auto f = Floats(model, normal->second, 3);
-            if (f.size() != n * 3) throw Malformed("mesh '" + source.name + "' has normals for a different vertex count");
+            if (f.size() != n * 3)
+                throw Malformed("mesh '" + source.name + "' has normals for a different vertex count");
             std::vector<Vector3> normals(n);
             for (std::size_t i = 0; i < n; ++i) normals[i] = {-f[i * 3], f[i * 3 + 1], f[i * 3 + 2]};
             mesh->normals(std::move(normals));
@@ -147,9 +154,11 @@ std::vector<Part> BuildMesh(const tinygltf::Model& model, const tinygltf::Mesh& 
         }
         if (auto uv = primitive.attributes.find("TEXCOORD_0"); uv != primitive.attributes.end()) {
             const auto f = Floats(model, uv->second, 2);
-            if (f.size() != n * 2) throw Malformed("mesh '" + source.name + "' has texture coordinates for a different vertex count");
+            if (f.size() != n * 2)
+                throw Malformed("mesh '" + source.name + "' has texture coordinates for a different vertex count");
             std::vector<Vector2> uvs(n);
-            for (std::size_t i = 0; i < n; ++i) uvs[i] = {f[i * 2], 1.0f - f[i * 2 + 1]};  // glTF's v runs down the picture
+            for (std::size_t i = 0; i < n; ++i)
+                uvs[i] = {f[i * 2], 1.0f - f[i * 2 + 1]};  // glTF's v runs down the picture
             mesh->uv(std::move(uvs));
         }
         parts.push_back({std::move(mesh), primitive.material});
@@ -159,7 +168,8 @@ std::vector<Part> BuildMesh(const tinygltf::Model& model, const tinygltf::Mesh& 
 
 std::shared_ptr<RenderTarget> Picture(const tinygltf::Model& model, int textureIndex, const std::string& file) {
     if (textureIndex < 0) return nullptr;
-    if (textureIndex >= static_cast<int>(model.textures.size())) throw Malformed("texture " + std::to_string(textureIndex) + " does not exist");
+    if (textureIndex >= static_cast<int>(model.textures.size()))
+        throw Malformed("texture " + std::to_string(textureIndex) + " does not exist");
     const int source = model.textures[static_cast<std::size_t>(textureIndex)].source;
     if (source < 0 || source >= static_cast<int>(model.images.size())) throw Malformed("a texture has no picture");
     const auto& image = model.images[static_cast<std::size_t>(source)];
@@ -169,25 +179,32 @@ std::shared_ptr<RenderTarget> Picture(const tinygltf::Model& model, int textureI
                    "' couldn't be had; drawn as the magenta placeholder");
         return Texture2D::Placeholder()->picture;
     }
-    auto target = std::make_shared<RenderTarget>(image.width, image.height, image.name.empty() ? image.uri : image.name);
+    auto target =
+        std::make_shared<RenderTarget>(image.width, image.height, image.name.empty() ? image.uri : image.name);
     auto& px = target->pixels();
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const unsigned char* p = &image.image[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4];
-            px[static_cast<std::size_t>(image.height - 1 - y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
-                {p[0], p[1], p[2], p[3]};
+            const unsigned char* p =
+                &image.image[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4];
+            px[static_cast<std::size_t>(image.height - 1 - y) * static_cast<std::size_t>(image.width) +
+               static_cast<std::size_t>(x)] = {p[0], p[1], p[2], p[3]};
         }
     return target;
 }
 
-std::shared_ptr<Material> BuildMaterial(const tinygltf::Model& model, const tinygltf::Material& m, const std::string& file) {
+std::shared_ptr<Material> BuildMaterial(const tinygltf::Model& model, const tinygltf::Material& m,
+                                        const std::string& file) {
     auto material = std::make_shared<Material>(m.name.empty() ? "glTF material" : m.name);
     const auto& f = m.pbrMetallicRoughness.baseColorFactor;
-    if (f.size() == 4) material->color(Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3])));
-    if (auto picture = Picture(model, m.pbrMetallicRoughness.baseColorTexture.index, file)) material->mainTexture(picture);
+    if (f.size() == 4)
+        material->color(Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
+                              static_cast<float>(f[3])));
+    if (auto picture = Picture(model, m.pbrMetallicRoughness.baseColorTexture.index, file))
+        material->mainTexture(picture);
     if (m.emissiveFactor.size() == 3 && (m.emissiveFactor[0] > 0 || m.emissiveFactor[1] > 0 || m.emissiveFactor[2] > 0))
-        material->SetColor("_EmissionColor", Color(static_cast<float>(m.emissiveFactor[0]), static_cast<float>(m.emissiveFactor[1]),
-                                                   static_cast<float>(m.emissiveFactor[2]), 1));
+        material->SetColor("_EmissionColor",
+                           Color(static_cast<float>(m.emissiveFactor[0]), static_cast<float>(m.emissiveFactor[1]),
+                                 static_cast<float>(m.emissiveFactor[2]), 1));
     if (m.alphaMode == "BLEND") material->SetFloat("_Surface", 1);
     return material;
 }
@@ -203,18 +220,21 @@ void Pose(Transform& t, const tinygltf::Node& node) {
     Quaternion rotation(1, 0, 0, 0);
     if (node.matrix.size() == 16) {
         glm::mat4 m;
-        for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < 16; ++i)
+            glm::value_ptr(m)[i] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
         glm::vec3 skew;
         glm::vec4 perspective;
         glm::decompose(m, scale, rotation, position, skew, perspective);
     } else {
         if (node.translation.size() == 3)
-            position = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]), static_cast<float>(node.translation[2])};
+            position = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+                        static_cast<float>(node.translation[2])};
         if (node.rotation.size() == 4)
             rotation = Quaternion(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
                                   static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2]));
         if (node.scale.size() == 3)
-            scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]), static_cast<float>(node.scale[2])};
+            scale = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+                     static_cast<float>(node.scale[2])};
     }
     // Mirroring X: x of positions flips, and rotations turn the other way about Y and Z.
     t.localPosition({-position.x, position.y, position.z});
@@ -250,12 +270,15 @@ void MakeNode(const tinygltf::Model& model, int index, Transform* parent, const 
 }
 
 void CheckNodes(const tinygltf::Model& model, int index, int depth, std::vector<char>& seen) {
-    if (index < 0 || index >= static_cast<int>(model.nodes.size())) throw Malformed("node " + std::to_string(index) + " does not exist");
-    if (seen[static_cast<std::size_t>(index)]) throw Malformed("node " + std::to_string(index) + " appears twice in the hierarchy");
+    if (index < 0 || index >= static_cast<int>(model.nodes.size()))
+        throw Malformed("node " + std::to_string(index) + " does not exist");
+    if (seen[static_cast<std::size_t>(index)])
+        throw Malformed("node " + std::to_string(index) + " appears twice in the hierarchy");
     if (depth > 256) throw Malformed("the node hierarchy is too deep");
     seen[static_cast<std::size_t>(index)] = 1;
     const auto& node = model.nodes[static_cast<std::size_t>(index)];
-    if (node.mesh >= static_cast<int>(model.meshes.size())) throw Malformed("node " + std::to_string(index) + " names a missing mesh");
+    if (node.mesh >= static_cast<int>(model.meshes.size()))
+        throw Malformed("node " + std::to_string(index) + " names a missing mesh");
     for (int child : node.children) CheckNodes(model, child, depth + 1, seen);
 }
 
@@ -286,7 +309,8 @@ SceneObject* GltfLoader::Load(const std::string& path, Transform* parent) {
         int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
         std::vector<int> roots;
         if (!model.scenes.empty()) {
-            if (sceneIndex >= static_cast<int>(model.scenes.size())) throw Malformed("the default scene does not exist");
+            if (sceneIndex >= static_cast<int>(model.scenes.size()))
+                throw Malformed("the default scene does not exist");
             roots = model.scenes[static_cast<std::size_t>(sceneIndex)].nodes;
         }
         std::vector<char> seen(model.nodes.size(), 0);
@@ -306,7 +330,7 @@ SceneObject* GltfLoader::LoadResource(const std::string& name, Transform* parent
     auto path = Resources::FilePath(name, {"", ".gltf", ".glb"}, false);
     if (!path) {
         if (!IsSafeResourceName(name)) return nullptr;  // refused, and said so
-        return Load(name, parent);                       // missing: the placeholder, with the error
+        return Load(name, parent);                      // missing: the placeholder, with the error
     }
     return Load(*path, parent);
 }

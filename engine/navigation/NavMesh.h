@@ -9,11 +9,11 @@ namespace engine {
 
 /// The result of a nav mesh query.
 struct NavMeshHit {
-    Vector3 position{0};              ///< The point found on the mesh.
-    Vector3 normal{0};                ///< Up side of the polygon holding the point.
-    float distance = Mathf::Infinity; ///< From the query point to position; infinity on a miss.
+    Vector3 position{0};               ///< The point found on the mesh.
+    Vector3 normal{0};                 ///< Up side of the polygon holding the point.
+    float distance = Mathf::Infinity;  ///< From the query point to position; infinity on a miss.
     bool hit = false;
-    int mask = 0;                     ///< Area bit of the polygon holding the point (1 << area).
+    int mask = 0;  ///< Area bit of the polygon holding the point (1 << area).
 };
 
 enum class NavMeshPathStatus {

@@ -121,7 +121,8 @@ ENGINE_FIELDS(NavMeshAgent) {
     f.Property("stoppingDistance", &T::stoppingDistance, &T::stoppingDistance).Unit("m").Min(0);
     f.Property("radius", &T::radius, &T::radius).Unit("m").Min(0);
     f.Property("height", &T::height, &T::height).Unit("m").Min(0);
-    f.Property("obstacleAvoidanceType", &T::obstacleAvoidanceType, &T::obstacleAvoidanceType).Names({"None", "Low", "Medium", "High"});
+    f.Property("obstacleAvoidanceType", &T::obstacleAvoidanceType, &T::obstacleAvoidanceType)
+        .Names({"None", "Low", "Medium", "High"});
 }
 
 }  // namespace engine

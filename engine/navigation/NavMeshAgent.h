@@ -96,13 +96,13 @@ private:
     bool isStopped_ = false;
 
     // Simulation state, kept by the service.
-    int crowdIndex_ = -1;          // slot in the crowd, -1 while off the mesh
+    int crowdIndex_ = -1;  // slot in the crowd, -1 while off the mesh
     bool registered_ = false;
-    int agentSlot_ = -1;           // place in the service's list of agents while registered
+    int agentSlot_ = -1;  // place in the service's list of agents while registered
     bool needsPlacement_ = false;
     bool paramsDirty_ = false;
     bool hasPath_ = false;
-    bool arrived_ = false;         // within stopping distance: held still until a new destination
+    bool arrived_ = false;  // within stopping distance: held still until a new destination
     NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
     Vector3 destination_{0};
     Vector3 velocity_{0};

@@ -76,9 +76,9 @@ void CollectFrom(const SceneObject& object, bool marked, int area, NavMeshGeomet
                            "' gave an index count that is not a multiple of 3; its geometry is skipped");
                 continue;
             }
-            unsigned char triArea = static_cast<unsigned char>(
-                area == NavMeshSource::kNotWalkable ? NavMeshSource::kNotWalkable
-                                                    : Clamp(area, 0, NavMeshSource::kMaxArea));
+            unsigned char triArea = static_cast<unsigned char>(area == NavMeshSource::kNotWalkable
+                                                                   ? NavMeshSource::kNotWalkable
+                                                                   : Clamp(area, 0, NavMeshSource::kMaxArea));
             const int base = static_cast<int>(out.vertices.size());
             const int count = static_cast<int>(vertices.size());
             bool badIndex = false;
@@ -206,8 +206,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshS
         Fail(error, ctx, "erosion");
         return nullptr;
     }
-    if (!rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    if (!rcBuildDistanceField(&ctx, *chf) || !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         Fail(error, ctx, "regions");
         return nullptr;
     }
@@ -222,8 +221,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshS
         return nullptr;
     }
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
         Fail(error, ctx, "detail mesh");
         return nullptr;
     }

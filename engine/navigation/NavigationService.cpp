@@ -34,8 +34,8 @@ constexpr float kStraightApproach = 2.0f;
 // are steered round, so two monsters meeting at a corner give way before they
 // touch; the path is straightened by sight up to 30 radii ahead, a corridor's
 // length, so a chaser cuts corners the way a person would.
-constexpr float kNeighbourRange = 12.0f;          // agent radii
-constexpr float kPathOptimizationRange = 30.0f;   // agent radii
+constexpr float kNeighbourRange = 12.0f;         // agent radii
+constexpr float kPathOptimizationRange = 30.0f;  // agent radii
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -110,9 +110,9 @@ void ZeroMotion(dtCrowdAgent& ag) {
 // stays as it was: past a corner the string-pulled path depends only on the
 // corner, the polygons after it and the target.
 struct NavPathTail {
-    std::vector<dtPolyRef> corridor;     // the corridor it was computed on
-    std::vector<float> corners;          // its corners, 3 floats each, the end last
-    std::vector<int> cornerIndex;        // for each corner, the corridor index of its polygon
+    std::vector<dtPolyRef> corridor;  // the corridor it was computed on
+    std::vector<float> corners;       // its corners, 3 floats each, the end last
+    std::vector<int> cornerIndex;     // for each corner, the corridor index of its polygon
     float target[3] = {0, 0, 0};
 };
 
@@ -305,7 +305,8 @@ bool NavigationService::hasMesh() {
 
 bool NavigationService::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
     Sync();
-    // A pack going for the player samples the same point many times a frame: the last answer stands until the mesh changes.
+    // A pack going for the player samples the same point many times a frame: the last answer stands until the mesh
+    // changes.
     SampleMemo& m = sampleMemo_;
     if (m.valid && m.point == point && m.maxDistance == maxDistance && m.areaMask == areaMask) {
         hit = m.hit;
@@ -422,8 +423,8 @@ void NavigationService::PlaceWaiting() {
         const Vector3 at = a->updatePosition ? a->transform().position() : a->nextPosition_;
         if (!Place(*a, at)) {
             a->hasPath_ = false;
-            Log::Error("NavMeshAgent on '" + a->gameObject().name() + "': no nav mesh within reach of " +
-                       Describe(at) + "; the agent stays off the mesh");
+            Log::Error("NavMeshAgent on '" + a->gameObject().name() + "': no nav mesh within reach of " + Describe(at) +
+                       "; the agent stays off the mesh");
         }
     }
 }
@@ -699,8 +700,8 @@ float NavigationService::ExactRemaining(const NavMeshAgent& agent) {
     std::array<float, kMaxPath * 3> corners;
     std::array<unsigned char, kMaxPath> flags;
     std::array<dtPolyRef, kMaxPath> refs;
-    const int n = ag->corridor.findCorners(corners.data(), flags.data(), refs.data(), kMaxPath, query_.get(),
-                                           filter_.get());
+    const int n =
+        ag->corridor.findCorners(corners.data(), flags.data(), refs.data(), kMaxPath, query_.get(), filter_.get());
     agent.remaining_ = PathLength(V(ag->npos), corners.data(), n);
     agent.remainingExact_ = true;
     // Kept for the frames to come: the far part of the path rarely changes while it is walked.
@@ -733,8 +734,8 @@ NavMeshPath NavigationService::AgentPath(const NavMeshAgent& agent) {
     std::array<float, kMaxPath * 3> corners;
     std::array<unsigned char, kMaxPath> flags;
     std::array<dtPolyRef, kMaxPath> refs;
-    const int n = ag->corridor.findCorners(corners.data(), flags.data(), refs.data(), kMaxPath, query_.get(),
-                                           filter_.get());
+    const int n =
+        ag->corridor.findCorners(corners.data(), flags.data(), refs.data(), kMaxPath, query_.get(), filter_.get());
     path.corners.push_back(V(ag->npos));
     for (int i = 0; i < n; ++i) path.corners.push_back(V(&corners[static_cast<std::size_t>(3 * i)]));
     path.status = agent.pathStatus_;
@@ -808,8 +809,9 @@ void NavigationService::WriteBack(NavMeshAgent& agent, float dt) {
     Transform& t = agent.transform();
     const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
     const bool turns = agent.updateRotation && agent.angularSpeed_ > 0 && SqrMagnitude(flat) > 1e-4f;
-    const Quaternion facing =
-        turns ? RotateTowards(t.rotation(), LookRotation(flat, kVectorUp), agent.angularSpeed_ * dt) : kQuaternionIdentity;
+    const Quaternion facing = turns
+                                  ? RotateTowards(t.rotation(), LookRotation(flat, kVectorUp), agent.angularSpeed_ * dt)
+                                  : kQuaternionIdentity;
     // One write for both, so the object and its children change once.
     if (agent.updatePosition && turns) t.SetPositionAndRotation(agent.nextPosition_, facing);
     else if (agent.updatePosition) t.position(agent.nextPosition_);

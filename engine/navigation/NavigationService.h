@@ -97,8 +97,8 @@ private:
     void RefreshRemaining(NavMeshAgent& agent);
     /// Takes the first corners from the crowd's step (the ones it steers for) instead.
     void RefreshRemainingAsSteered(NavMeshAgent& agent);
-    void SetFirstCorners(NavMeshAgent& agent, const float* corners, const unsigned char* flags,
-                         const dtPolyRef* refs, int n);
+    void SetFirstCorners(NavMeshAgent& agent, const float* corners, const unsigned char* flags, const dtPolyRef* refs,
+                         int n);
     void WriteBack(NavMeshAgent& agent, float dt);
     float MaxAgentRadius() const;
 
@@ -137,8 +137,8 @@ private:
         dtPolyRef ref = 0;
         float nearest[3] = {0, 0, 0};
     } destinationMemo_;
-    std::vector<NavPathTail> tails_;  // by crowd slot: each agent's whole straight path, as last computed
-    std::vector<Ref<NavMeshAgent>> agents_;  // registration order: the crowd's order, so runs repeat
+    std::vector<NavPathTail> tails_;          // by crowd slot: each agent's whole straight path, as last computed
+    std::vector<Ref<NavMeshAgent>> agents_;   // registration order: the crowd's order, so runs repeat
     std::size_t agentHoles_ = 0;              // empty entries left in agents_ by agents that left
     std::vector<Ref<NavMeshAgent>> waiting_;  // registered or moved to a new mesh, not yet placed, in that order
     Event<Scene, LoadSceneMode>::Token loadedToken_;

@@ -56,7 +56,9 @@ void CapsuleCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::
     AppendConvexTriangles(transform(), center_, points, triangles, vertices, indices);
 }
 
-bool CapsuleCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+bool CapsuleCollider::ContributesGeometry() const {
+    return enabled() && gameObject().activeInHierarchy() && !isTrigger();
+}
 
 ENGINE_FIELDS(CapsuleCollider) {
     f.Property("center", &T::center, &T::center);

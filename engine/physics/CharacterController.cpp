@@ -187,7 +187,8 @@ CollisionFlags CharacterController::Move(const Vector3& displacement) {
     auto attempt = [&](bool allowStep) {
         Result r;
         Vector3 pos = origin;
-        const float step = allowStep && grounded_ && SqrMagnitude(horizontal) > kTiny ? std::max(0.0f, stepOffset) : 0.0f;
+        const float step =
+            allowStep && grounded_ && SqrMagnitude(horizontal) > kTiny ? std::max(0.0f, stepOffset) : 0.0f;
         SweepHit hit;
         bool blocked = false;
         if (step + rise > 0) {

@@ -44,8 +44,6 @@ void Collider::ShapeChanged() {
     if (PhysicsWorld* w = PhysicsWorld::Active()) w->Rebuild(*this);
 }
 
-ENGINE_FIELDS(Collider) {
-    f.Property("isTrigger", &T::isTrigger, &T::isTrigger);
-}
+ENGINE_FIELDS(Collider) { f.Property("isTrigger", &T::isTrigger, &T::isTrigger); }
 
 }  // namespace engine

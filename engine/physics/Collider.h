@@ -16,11 +16,11 @@ class PhysicsWorld;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    Vector3 center{0};   ///< Local offset of the shape from the object's origin.
-    Vector3 size{1};     ///< Box edge lengths, local units.
-    float radius = 0.5f; ///< Sphere and capsule radius, local units.
-    float height = 2;    ///< Capsule length including both caps, local units.
-    int direction = 1;   ///< Capsule axis: 0 X, 1 Y, 2 Z.
+    Vector3 center{0};     ///< Local offset of the shape from the object's origin.
+    Vector3 size{1};       ///< Box edge lengths, local units.
+    float radius = 0.5f;   ///< Sphere and capsule radius, local units.
+    float height = 2;      ///< Capsule length including both caps, local units.
+    int direction = 1;     ///< Capsule axis: 0 X, 1 Y, 2 Z.
     bool upright = false;  ///< Capsule stays along world Y whatever the object's rotation (character controller).
     const std::vector<Vector3>* vertices = nullptr;  ///< Mesh vertices, local.
     const std::vector<int>* indices = nullptr;       ///< Mesh triangles, three indices each.

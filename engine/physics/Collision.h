@@ -14,9 +14,9 @@ class Transform;
 
 /// One point of a contact, seen from the object that receives the event.
 struct ContactPoint {
-    Vector3 point{0};          ///< World position of the contact.
-    Vector3 normal{0};         ///< Unit normal, pointing from the other collider toward this one.
-    float separation = 0;      ///< Signed distance between the surfaces; negative when they overlap, units.
+    Vector3 point{0};      ///< World position of the contact.
+    Vector3 normal{0};     ///< Unit normal, pointing from the other collider toward this one.
+    float separation = 0;  ///< Signed distance between the surfaces; negative when they overlap, units.
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;
 };
@@ -24,9 +24,9 @@ struct ContactPoint {
 /// What OnCollisionEnter receives: the other side of a contact that began in
 /// the last physics step.
 struct Collision {
-    Ref<Collider> collider;             ///< The other collider.
-    Ref<Rigidbody> rigidbody;           ///< The other collider's rigid body; empty for a static one.
-    std::vector<ContactPoint> contacts; ///< At least one.
+    Ref<Collider> collider;              ///< The other collider.
+    Ref<Rigidbody> rigidbody;            ///< The other collider's rigid body; empty for a static one.
+    std::vector<ContactPoint> contacts;  ///< At least one.
     /// Velocity of the other body relative to this one, just before the step, units per second.
     Vector3 relativeVelocity{0};
 

@@ -85,7 +85,8 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-    if (!ValidLayer(layer1, "Physics::GetIgnoreLayerCollision") || !ValidLayer(layer2, "Physics::GetIgnoreLayerCollision"))
+    if (!ValidLayer(layer1, "Physics::GetIgnoreLayerCollision") ||
+        !ValidLayer(layer2, "Physics::GetIgnoreLayerCollision"))
         return false;
     return !((g_settings->collides[static_cast<std::size_t>(layer1)] >> layer2) & 1u);
 }

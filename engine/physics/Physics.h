@@ -46,18 +46,18 @@ public:
                         std::int32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider the ray meets (one hit each), nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = Mathf::Infinity,
-                                              std::int32_t layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
+        std::int32_t layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
     /// Sweeps a sphere of radius from origin along direction; the nearest hit.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = Mathf::Infinity, std::int32_t layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders touching or inside a sphere, in the order they entered the world.
-    static std::vector<Ref<Collider>> OverlapSphere(const Vector3& position, float radius,
-                                                std::int32_t layerMask = AllLayers,
-                                                QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Ref<Collider>> OverlapSphere(
+        const Vector3& position, float radius, std::int32_t layerMask = AllLayers,
+        QueryTriggerInteraction queryTriggers = QueryTriggerInteraction::UseGlobal);
 
     /// Whether queries report triggers by default. Starts true.
     static bool queriesHitTriggers();

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <map>
@@ -60,7 +60,9 @@ struct Body {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
 
-    btRigidBody* rigid() const { return kind == Kind::Kinematic || kind == Kind::Dynamic ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    btRigidBody* rigid() const {
+        return kind == Kind::Kinematic || kind == Kind::Dynamic ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
 };
 
 namespace {
@@ -87,7 +89,8 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 bool QueryHitsTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
 }
 
 // A live collider in the world, on a layer of the mask.
@@ -143,7 +146,8 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hitObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -167,7 +171,8 @@ struct AllRays : btCollisionWorld::RayResultCallback {
         const Body* b = BodyOf(r.m_collisionObject);
         if (!b || ContainsPoint(*b, from)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         auto it = nearest.find(b->id);
         if (it == nearest.end() || r.m_hitFraction < it->second.second.fraction)
             nearest[b->id] = {r.m_collisionObject, Hit{r.m_hitFraction, n}};
@@ -187,7 +192,9 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (skipStartOverlap && r.m_hitFraction <= 0) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (!motion.fuzzyZero() && n.dot(motion) > -1e-4f * motion.length()) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         hitObject = r.m_hitCollisionObject;
@@ -326,7 +333,8 @@ struct PhysicsWorld::Impl {
                 break;
             }
             case ColliderShape::Kind::Sphere:
-                b.shape = std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * std::max({scale.x, scale.y, scale.z})));
+                b.shape =
+                    std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * std::max({scale.x, scale.y, scale.z})));
                 break;
             case ColliderShape::Kind::Capsule: {
                 const int axis = s.upright ? 1 : std::clamp(s.direction, 0, 2);
@@ -395,11 +403,13 @@ struct PhysicsWorld::Impl {
             b.object->setCollisionFlags(kind == Kind::Controller ? btCollisionObject::CF_KINEMATIC_OBJECT
                                                                  : btCollisionObject::CF_STATIC_OBJECT);
         }
-        if (b.trigger) b.object->setCollisionFlags(b.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (b.trigger)
+            b.object->setCollisionFlags(b.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         b.object->setUserPointer(&b);
         b.version = c.transform().version();
         // Only dynamic bodies pair in the broadphase (see PairFilter).
-        const std::int32_t group = Group(b.layer), mask = kind == Kind::Dynamic ? Physics::GetLayerCollisionMask(b.layer) : 0;
+        const std::int32_t group = Group(b.layer),
+                           mask = kind == Kind::Dynamic ? Physics::GetLayerCollisionMask(b.layer) : 0;
         if (auto* rb = b.rigid()) world.addRigidBody(rb, group, mask);
         else world.addCollisionObject(b.object.get(), group, mask);
         if (kind == Kind::Dynamic) {
@@ -713,17 +723,29 @@ void PhysicsWorld::Step(float dt) {
     for (auto& e : exitList) {
         // The side that left the world (disabled, deactivated) says nothing; the other hears one exit.
         if (e.aPresent)
-            SendTo(e.pair.a, "OnTriggerExit", [&](Behaviour& b) { if (Collider* o = e.pair.b.Get()) b.OnTriggerExit(*o); });
+            SendTo(e.pair.a, "OnTriggerExit", [&](Behaviour& b) {
+                if (Collider* o = e.pair.b.Get()) b.OnTriggerExit(*o);
+            });
         if (e.bPresent)
-            SendTo(e.pair.b, "OnTriggerExit", [&](Behaviour& b) { if (Collider* o = e.pair.a.Get()) b.OnTriggerExit(*o); });
+            SendTo(e.pair.b, "OnTriggerExit", [&](Behaviour& b) {
+                if (Collider* o = e.pair.a.Get()) b.OnTriggerExit(*o);
+            });
     }
     for (auto& p : enters) {
-        SendTo(p.a, "OnTriggerEnter", [&](Behaviour& b) { if (Collider* o = p.b.Get()) b.OnTriggerEnter(*o); });
-        SendTo(p.b, "OnTriggerEnter", [&](Behaviour& b) { if (Collider* o = p.a.Get()) b.OnTriggerEnter(*o); });
+        SendTo(p.a, "OnTriggerEnter", [&](Behaviour& b) {
+            if (Collider* o = p.b.Get()) b.OnTriggerEnter(*o);
+        });
+        SendTo(p.b, "OnTriggerEnter", [&](Behaviour& b) {
+            if (Collider* o = p.a.Get()) b.OnTriggerEnter(*o);
+        });
     }
     for (auto& begin : begins) {
-        SendTo(begin.pair.a, "OnCollisionEnter", [&](Behaviour& b) { if (begin.pair.b) b.OnCollisionEnter(begin.forA); });
-        SendTo(begin.pair.b, "OnCollisionEnter", [&](Behaviour& b) { if (begin.pair.a) b.OnCollisionEnter(begin.forB); });
+        SendTo(begin.pair.a, "OnCollisionEnter", [&](Behaviour& b) {
+            if (begin.pair.b) b.OnCollisionEnter(begin.forA);
+        });
+        SendTo(begin.pair.b, "OnCollisionEnter", [&](Behaviour& b) {
+            if (begin.pair.a) b.OnCollisionEnter(begin.forB);
+        });
     }
 }
 
@@ -773,7 +795,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         h.normal = Normalized(FromBt(entry.second.normal));
         out.push_back(h);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 
@@ -794,7 +817,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     const bool triggers = QueryHitsTriggers(queryTriggers);
     cb.accept = [&](const Body* b) { return Selectable(b, layerMask, triggers); };
     cb.skipStartOverlap = true;
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin)), to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin)),
+        to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
     impl_->world.convexSweepTest(&sphere, from, to, cb);
     if (!cb.hitObject) return false;
     hit.collider = BodyOf(cb.hitObject)->collider;

@@ -21,7 +21,7 @@ class SceneObject;
 struct SweepHit {
     float fraction = 1;  ///< Of the motion, [0, 1].
     Vector3 point{0};
-    Vector3 normal{0};   ///< Surface normal, facing the moving shape.
+    Vector3 normal{0};  ///< Surface normal, facing the moving shape.
     Ref<Collider> collider;
 };
 
@@ -70,9 +70,11 @@ public:
     Bounds BoundsOf(const Collider& collider) const;
 
     // Character controller support: its capsule's shape swept and moved.
-    /// Sweeps the collider's shape with its centre from one point to another, against solid colliders its layer collides with.
+    /// Sweeps the collider's shape with its centre from one point to another, against solid colliders its layer
+    /// collides with.
     bool SweepShape(const Collider& self, const Vector3& fromCenter, const Vector3& toCenter, SweepHit& hit);
-    /// Deepest penetration of the collider's shape at a centre into solid colliders: push-out direction times depth; zero when free.
+    /// Deepest penetration of the collider's shape at a centre into solid colliders: push-out direction times depth;
+    /// zero when free.
     Vector3 Penetration(const Collider& self, const Vector3& center);
     /// Puts the collider's Bullet object where its transform now is.
     void MoveBody(const Collider& self);

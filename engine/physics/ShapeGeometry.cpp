@@ -8,14 +8,16 @@
 namespace engine {
 
 void AppendConvexTriangles(const Transform& transform, const Vector3& localCenter, const std::vector<Vector3>& local,
-                           const std::vector<int>& triangles, std::vector<Vector3>& vertices, std::vector<int>& indices) {
+                           const std::vector<int>& triangles, std::vector<Vector3>& vertices,
+                           std::vector<int>& indices) {
     const int base = static_cast<int>(vertices.size());
     const Vector3 center = transform.TransformPoint(localCenter);
     for (const Vector3& p : local) vertices.push_back(transform.TransformPoint(localCenter + p));
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         int a = base + triangles[i], b = base + triangles[i + 1], c = base + triangles[i + 2];
         const Vector3& va = vertices[static_cast<std::size_t>(a)];
-        const Vector3 n = glm::cross(vertices[static_cast<std::size_t>(b)] - va, vertices[static_cast<std::size_t>(c)] - va);
+        const Vector3 n =
+            glm::cross(vertices[static_cast<std::size_t>(b)] - va, vertices[static_cast<std::size_t>(c)] - va);
         const Vector3 mid = (va + vertices[static_cast<std::size_t>(b)] + vertices[static_cast<std::size_t>(c)]) / 3.0f;
         if (SqrMagnitude(n) < 1e-12f) continue;  // the doubled equator of a sphere
         if (glm::dot(n, mid - center) < 0) std::swap(b, c);

@@ -36,7 +36,9 @@ void SphereCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::v
     AppendConvexTriangles(transform(), center_, points, triangles, vertices, indices);
 }
 
-bool SphereCollider::ContributesGeometry() const { return enabled() && gameObject().activeInHierarchy() && !isTrigger(); }
+bool SphereCollider::ContributesGeometry() const {
+    return enabled() && gameObject().activeInHierarchy() && !isTrigger();
+}
 
 ENGINE_FIELDS(SphereCollider) {
     f.Property("center", &T::center, &T::center);

@@ -1,9 +1,9 @@
 #include "engine/rendering/Camera.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"

@@ -33,7 +33,8 @@ enum class CameraClearFlags {
 class Camera : public Behaviour {
     ENGINE_TYPE(Camera)
 public:
-    /// The first enabled camera on an active object tagged "MainCamera", in the order they were enabled; nullptr if none.
+    /// The first enabled camera on an active object tagged "MainCamera", in the order they were enabled; nullptr if
+    /// none.
     static Camera* main();
     /// Enabled cameras on active objects, in drawing order (depth, then enable order).
     static std::vector<Camera*> allCameras();

@@ -19,7 +19,8 @@ void Mesh::vertices(std::vector<Vector3> value) {
     vertices_ = std::move(value);
     const int n = vertexCount();
     if (std::any_of(triangles_.begin(), triangles_.end(), [n](int i) { return i >= n; })) {
-        Log::Error("Mesh '" + name + "': the new vertices leave triangles pointing past the last vertex; triangles cleared");
+        Log::Error("Mesh '" + name +
+                   "': the new vertices leave triangles pointing past the last vertex; triangles cleared");
         triangles_.clear();
     }
     if (!normals_.empty() && normals_.size() != vertices_.size()) normals_.clear();

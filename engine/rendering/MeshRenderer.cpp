@@ -46,7 +46,8 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
 Bounds MeshRenderer::bounds() const {
     const Transform& t = transform();
     auto* filter = GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) return Bounds(t.position(), Vector3(0.0f));
+    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0)
+        return Bounds(t.position(), Vector3(0.0f));
     const Bounds local = filter->sharedMesh()->bounds();
     const Matrix4x4& m = t.localToWorldMatrix();
     Bounds world(Vector3(m * Vector4(local.min(), 1.0f)), Vector3(0.0f));

@@ -117,10 +117,16 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 ENGINE_FIELDS(ParticleBurst) {
-    f.Field("time", &T::time).Unit("s").Min(0)
-     .Field("count", &T::count).Min(0)
-     .Field("cycles", &T::cycles).Min(0)
-     .Field("repeatInterval", &T::repeatInterval).Unit("s").Min(0.0001);
+    f.Field("time", &T::time)
+        .Unit("s")
+        .Min(0)
+        .Field("count", &T::count)
+        .Min(0)
+        .Field("cycles", &T::cycles)
+        .Min(0)
+        .Field("repeatInterval", &T::repeatInterval)
+        .Unit("s")
+        .Min(0.0001);
 }
 
 ENGINE_FIELDS(ParticleSystem) {

@@ -12,10 +12,10 @@ namespace engine {
 
 /// A group of particles emitted at once, at a time within each cycle of the system.
 struct ParticleBurst {
-    float time = 0;               ///< Seconds into the system's cycle of the first emission. [>= 0]
-    int count = 30;               ///< Particles per emission. [>= 0]
-    int cycles = 1;               ///< Emissions in all; 0 repeats for as long as the cycle lasts. [>= 0]
-    float repeatInterval = 0.01f; ///< Seconds between emissions. [>= 0.0001]
+    float time = 0;                ///< Seconds into the system's cycle of the first emission. [>= 0]
+    int count = 30;                ///< Particles per emission. [>= 0]
+    int cycles = 1;                ///< Emissions in all; 0 repeats for as long as the cycle lasts. [>= 0]
+    float repeatInterval = 0.01f;  ///< Seconds between emissions. [>= 0.0001]
 };
 
 /// One live particle, in world space.
@@ -35,20 +35,20 @@ class ParticleSystem : public Behaviour {
     ENGINE_TYPE(ParticleSystem)
 public:
     // Main settings.
-    float duration = 5;              ///< Seconds of one cycle. [> 0]
-    bool looping = true;             ///< Cycles repeat until Stop; otherwise emission ends after one.
-    bool playOnAwake = true;         ///< Starts playing whenever it is enabled (a disable stops and clears it).
-    float startLifetime = 5;         ///< Seconds a particle lives. [> 0]
-    float startSpeed = 5;            ///< Units per second along the emission direction. [>= 0]
-    float startSize = 1;             ///< Units. [>= 0]
+    float duration = 5;       ///< Seconds of one cycle. [> 0]
+    bool looping = true;      ///< Cycles repeat until Stop; otherwise emission ends after one.
+    bool playOnAwake = true;  ///< Starts playing whenever it is enabled (a disable stops and clears it).
+    float startLifetime = 5;  ///< Seconds a particle lives. [> 0]
+    float startSpeed = 5;     ///< Units per second along the emission direction. [>= 0]
+    float startSize = 1;      ///< Units. [>= 0]
     Color startColor = Color::white();
-    float gravityModifier = 0;       ///< Multiple of 9.81 units per second squared, downward.
-    int maxParticles = 1000;         ///< Live particles at most; emission beyond is dropped. [>= 0]
-    float coneAngle = 25;            ///< Half-angle of the emission cone, degrees. [0, 90]
-    std::uint32_t randomSeed = 0;    ///< Seed of the system's own generator (it leaves the game's Random untouched).
+    float gravityModifier = 0;     ///< Multiple of 9.81 units per second squared, downward.
+    int maxParticles = 1000;       ///< Live particles at most; emission beyond is dropped. [>= 0]
+    float coneAngle = 25;          ///< Half-angle of the emission cone, degrees. [0, 90]
+    std::uint32_t randomSeed = 0;  ///< Seed of the system's own generator (it leaves the game's Random untouched).
 
     // Emission.
-    float rateOverTime = 10;         ///< Particles per second while emitting. [>= 0]
+    float rateOverTime = 10;  ///< Particles per second while emitting. [>= 0]
     std::vector<ParticleBurst> bursts;
 
     /// Starts emitting (from the start of a cycle unless merely resumed while playing).

@@ -53,7 +53,8 @@ void Revolve(Builder& b, int segments, int rings, Ring ring) {
             const Vector3 dir(std::sin(a), 0, std::cos(a));
             auto [y, radius, normal] = ring(r, dir);
             b.Vertex(dir * radius + Vector3(0, y, 0), normal,
-                     {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
+                     {static_cast<float>(s) / static_cast<float>(segments),
+                      static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     const int stride = segments + 1;
@@ -77,7 +78,8 @@ void Cap(Builder& b, int segments, float y, float radius, float facing) {
     const int first = static_cast<int>(b.positions.size());
     for (int s = 0; s <= segments; ++s) {
         const float a = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
-        b.Vertex({std::sin(a) * radius, y, std::cos(a) * radius}, n, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
+        b.Vertex({std::sin(a) * radius, y, std::cos(a) * radius}, n,
+                 {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
     }
     for (int s = 0; s < segments; ++s) b.Triangle(centre, first + s, first + s + 1);
 }
@@ -116,9 +118,7 @@ std::shared_ptr<Mesh> Primitives::Plane() {
 std::shared_ptr<Mesh> Primitives::Cylinder(int segments) {
     segments = std::max(3, segments);
     Builder b;
-    Revolve(b, segments, 1, [](int r, const Vector3& dir) {
-        return std::tuple{r == 0 ? -1.0f : 1.0f, 0.5f, dir};
-    });
+    Revolve(b, segments, 1, [](int r, const Vector3& dir) { return std::tuple{r == 0 ? -1.0f : 1.0f, 0.5f, dir}; });
     Cap(b, segments, 1, 0.5f, 1);
     Cap(b, segments, -1, 0.5f, -1);
     return b.Finish("Cylinder");

@@ -10,8 +10,7 @@
 
 namespace engine {
 
-RenderService::RenderService(Runtime& runtime)
-    : Service(runtime), renderer_(std::make_unique<ClearFrameRenderer>()) {
+RenderService::RenderService(Runtime& runtime) : Service(runtime), renderer_(std::make_unique<ClearFrameRenderer>()) {
     runtime.Subscribe(FramePhase::Render, *this);
 }
 
@@ -47,7 +46,8 @@ RenderTarget& RenderService::screen() {
 }
 
 void RenderService::AddCamera(Camera& camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), Ref<Camera>(camera)) == cameras_.end()) cameras_.emplace_back(camera);
+    if (std::find(cameras_.begin(), cameras_.end(), Ref<Camera>(camera)) == cameras_.end())
+        cameras_.emplace_back(camera);
 }
 
 void RenderService::RemoveCamera(Camera& camera) {

@@ -52,4 +52,3 @@ float RenderSettings::FogFactor(float distance) {
 }
 
 }  // namespace engine
-

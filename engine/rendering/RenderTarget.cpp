@@ -30,7 +30,10 @@ RenderTarget::RenderTarget(int width, int height, std::string name)
 }
 
 RenderTarget::RenderTarget(const RenderTarget& other)
-    : width_(other.width_), height_(other.height_), name_(other.name_), filterMode_(other.filterMode_),
+    : width_(other.width_),
+      height_(other.height_),
+      name_(other.name_),
+      filterMode_(other.filterMode_),
       pixels_(other.pixels()) {}
 
 RenderTarget& RenderTarget::operator=(const RenderTarget& other) {

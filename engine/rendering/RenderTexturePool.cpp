@@ -42,7 +42,8 @@ RenderTarget& RenderTexturePool::Get(int width, int height) {
         return *e.target;
     }
     ++created_;
-    entries_.push_back({std::make_unique<RenderTarget>(width, height, "TempBuffer " + std::to_string(created_)), true, 0});
+    entries_.push_back(
+        {std::make_unique<RenderTarget>(width, height, "TempBuffer " + std::to_string(created_)), true, 0});
     return *entries_.back().target;
 }
 

@@ -11,13 +11,13 @@ namespace {
 template <typename Holder>
 TweenHandle ColorTween(Material& m, Holder holder, const Color& endValue, const std::string& property, float duration) {
     return Tween::To([&m, holder, property] { return m.GetColor(property); },
-                       [&m, holder, property](Color c) { m.SetColor(property, c); }, endValue, duration);
+                     [&m, holder, property](Color c) { m.SetColor(property, c); }, endValue, duration);
 }
 template <typename Holder>
 TweenHandle AlphaTween(Material& m, Holder holder, float endAlpha, const std::string& property, float duration) {
     return Tween::To([&m, holder, property] { return m.GetColor(property).a; },
-                       [&m, holder, property](float a) { m.SetColor(property, m.GetColor(property).WithAlpha(a)); },
-                       endAlpha, duration);
+                     [&m, holder, property](float a) { m.SetColor(property, m.GetColor(property).WithAlpha(a)); },
+                     endAlpha, duration);
 }
 struct NoHolder {};
 }  // namespace

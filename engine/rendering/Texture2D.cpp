@@ -21,7 +21,8 @@ std::shared_ptr<Texture2D> FromRgba(const unsigned char* rgba, int w, int h, std
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = rgba + (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + x) * 4;
-            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = {p[0], p[1], p[2], p[3]};
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = {p[0], p[1],
+                                                                                                           p[2], p[3]};
         }
     return texture;
 }
@@ -39,9 +40,8 @@ std::shared_ptr<Texture2D> Texture2D::Placeholder() {
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const unsigned char* bytes, std::size_t size, std::string name) {
     int w = 0, h = 0, n = 0;
-    unsigned char* rgba = size > 0 && size < (1u << 30)
-                              ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4)
-                              : nullptr;
+    unsigned char* rgba =
+        size > 0 && size < (1u << 30) ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4) : nullptr;
     if (!rgba) {
         Log::Error("Texture '" + name + "': couldn't decode the picture (" +
                    std::string(size ? stbi_failure_reason() : "no data") + ")");

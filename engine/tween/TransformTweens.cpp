@@ -95,8 +95,6 @@ TweenHandle DOScale(Transform& t, const Vector3& endValue, float duration) {
         t, [ref] { return ref->localScale(); }, [ref](Vector3 v) { ref->localScale(v); }, endValue, duration);
 }
 
-TweenHandle DOScale(Transform& t, float endValue, float duration) {
-    return DOScale(t, Vector3(endValue), duration);
-}
+TweenHandle DOScale(Transform& t, float endValue, float duration) { return DOScale(t, Vector3(endValue), duration); }
 
 }  // namespace engine

@@ -200,27 +200,27 @@ TweenHandle MakeTween(std::function<T()> getter, std::function<void(T)> setter, 
 }  // namespace
 
 TweenHandle Tween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                        float duration) {
+                      float duration) {
     return MakeTween<float>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 TweenHandle Tween::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
-                        float duration) {
+                      float duration) {
     return MakeTween<Vector2>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 TweenHandle Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-                        float duration) {
+                      float duration) {
     return MakeTween<Vector3>(std::move(getter), std::move(setter), endValue, duration);
 }
 
 TweenHandle Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
-                        float duration) {
+                      float duration) {
     return MakeTween<Color>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-TweenHandle Tween::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-                        Quaternion endValue, float duration) {
+TweenHandle Tween::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion endValue,
+                      float duration) {
     return MakeTween<Quaternion>(std::move(getter), std::move(setter), endValue, duration);
 }
 

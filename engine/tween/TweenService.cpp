@@ -56,9 +56,7 @@ TweenService* TweenService::Require(std::string_view caller) {
     return &rt->GetService<TweenService>();
 }
 
-double TweenService::FullDuration(const TweenRecord& r) {
-    return r.loops < 0 ? kInfinity : r.duration * r.loops;
-}
+double TweenService::FullDuration(const TweenRecord& r) { return r.loops < 0 ? kInfinity : r.duration * r.loops; }
 
 std::string TweenService::Describe(const TweenRecord& r) const {
     std::string text = r.isSequence ? "sequence" : "tween";
@@ -255,8 +253,8 @@ void TweenService::GotoTweener(TweenRecord& r, double pos, Mode mode, bool forwa
             const double inv = r.inverseDuration;
             // pos is never negative here, so truncation is the floor.
             const auto cycle = std::max<std::int64_t>(0, static_cast<std::int64_t>((pos + bias) * inv));
-            completed = static_cast<int>(std::min<std::int64_t>(mode == Mode::Complete ? cycle + 1 : cycle,
-                                                                std::numeric_limits<int>::max()));
+            completed = static_cast<int>(
+                std::min<std::int64_t>(mode == Mode::Complete ? cycle + 1 : cycle, std::numeric_limits<int>::max()));
             t = std::clamp((pos - static_cast<double>(cycle) * r.duration) * inv, 0.0, 1.0);
             backwardCycle = yoyo && (cycle & 1) == 1;
         }
@@ -386,7 +384,8 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
                 }
                 const double cStart = c * d, cEnd = cStart + d;
                 const double to = target >= cEnd - kEps ? cEnd : target;
-                if (!PassStep(s, SequenceLocal(s, c, pos - cStart), SequenceLocal(s, c, to - cStart), childMode)) return;
+                if (!PassStep(s, SequenceLocal(s, c, pos - cStart), SequenceLocal(s, c, to - cStart), childMode))
+                    return;
                 s.position = pos = to;
                 if (to < cEnd - kEps) break;
                 if (s.completedCycles < c + 1) {
@@ -408,7 +407,8 @@ void TweenService::GotoSequence(TweenRecord& s, double target, Mode mode, bool f
                 }
                 const double cStart = c * d;
                 const double to = target <= cStart + kEps ? cStart : target;
-                if (!PassStep(s, SequenceLocal(s, c, pos - cStart), SequenceLocal(s, c, to - cStart), childMode)) return;
+                if (!PassStep(s, SequenceLocal(s, c, pos - cStart), SequenceLocal(s, c, to - cStart), childMode))
+                    return;
                 s.position = pos = to;
                 if (to <= target + kEps || c == 0) break;
             }
@@ -511,7 +511,8 @@ void TweenService::AddCallback(std::uint64_t sequence, std::function<void()> cal
     TweenRecord* s = Find(sequence);
     if (!s) return;
     if (s->started) {
-        Log::Error(std::string(op) + ": the " + Describe(*s) + " has already started; add to it before its first update");
+        Log::Error(std::string(op) + ": the " + Describe(*s) +
+                   " has already started; add to it before its first update");
         return;
     }
     if (!callback) {
@@ -529,7 +530,8 @@ void TweenService::AddInterval(std::uint64_t sequence, double seconds, bool prep
     TweenRecord* s = Find(sequence);
     if (!s) return;
     if (s->started) {
-        Log::Error(std::string(op) + ": the " + Describe(*s) + " has already started; add to it before its first update");
+        Log::Error(std::string(op) + ": the " + Describe(*s) +
+                   " has already started; add to it before its first update");
         return;
     }
     if (!(seconds >= 0)) {

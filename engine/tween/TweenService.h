@@ -8,8 +8,8 @@
 // even one from an earlier runtime.
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,28 +48,28 @@ struct SequenceItem {
     double length = 0;        ///< Seconds the nested tween takes, all its loops.
     std::uint64_t child = 0;  ///< The nested tween, 0 for a callback or an interval.
     std::function<void()> callback;
-    bool fired = false;       ///< The callback has run in the current pass.
+    bool fired = false;  ///< The callback has run in the current pass.
 };
 
 /// A tween or a sequence: what the frame's pass reads for a running tween, packed
 /// (about two cache lines), so the pass walks a dense table. The rest is in its TweenExtras.
 struct TweenRecord {
     std::uint64_t id = 0;
-    double position = 0;        ///< Seconds played after the delay, all cycles.
-    double duration = 0;        ///< Seconds of one cycle.
-    double inverseDuration = 0; ///< 1 / duration, set with it (read only past the zero-length tolerance).
-    int loops = 1;              ///< Cycles; -1 forever.
+    double position = 0;         ///< Seconds played after the delay, all cycles.
+    double duration = 0;         ///< Seconds of one cycle.
+    double inverseDuration = 0;  ///< 1 / duration, set with it (read only past the zero-length tolerance).
+    int loops = 1;               ///< Cycles; -1 forever.
     int completedCycles = 0;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     bool alive = false;
-    bool fresh = false;         ///< Made during the tween step under way: it waits for the next one.
-    bool nested = false;        ///< Advanced by its sequence (TweenExtras::parent), not on its own.
+    bool fresh = false;   ///< Made during the tween step under way: it waits for the next one.
+    bool nested = false;  ///< Advanced by its sequence (TweenExtras::parent), not on its own.
     bool isSequence = false;
-    bool started = false;       ///< Start values captured (tweens) or timeline sorted (sequences).
+    bool started = false;  ///< Start values captured (tweens) or timeline sorted (sequences).
     bool endReached = false;
     bool paused = false;
-    bool independent = false;   ///< Advances on real time.
+    bool independent = false;  ///< Advances on real time.
     bool completing = false;
     bool hasTarget = false;
     bool hasOnUpdate = false;
@@ -79,10 +79,10 @@ struct TweenRecord {
 
 /// What a tween needs only when it starts, ends, calls back or is edited.
 struct TweenExtras {
-    std::uint64_t parent = 0;   ///< Owning sequence; 0 when advanced on its own.
+    std::uint64_t parent = 0;  ///< Owning sequence; 0 when advanced on its own.
     double delay = 0;
     double delayElapsed = 0;
-    int passCycle = -1;         ///< Sequences: the cycle whose pass is under way.
+    int passCycle = -1;  ///< Sequences: the cycle whose pass is under way.
     Ref<Object> target;
     TweenSources sources;
     std::function<void()> onUpdate, onStepComplete, onComplete, onKill;
@@ -190,7 +190,7 @@ private:
     TweenTable<TweenExtras> extras_;  ///< By slot, like records_.
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> fresh_;  ///< Made during the step under way.
-    std::vector<std::uint32_t> dead_;  ///< Died since the last sweep.
+    std::vector<std::uint32_t> dead_;   ///< Died since the last sweep.
     int alive_ = 0;
     int callDepth_ = 0;
     bool stepping_ = false;

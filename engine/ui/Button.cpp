@@ -15,8 +15,6 @@ void Button::OnPointerClick(PointerEventData& eventData) {
     Press();
 }
 
-ENGINE_FIELDS(Button) {
-    f.Field("onClick", &T::onClick);
-}
+ENGINE_FIELDS(Button) { f.Field("onClick", &T::onClick); }
 
 }  // namespace engine

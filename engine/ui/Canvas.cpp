@@ -18,7 +18,8 @@ void Canvas::sortingOrder(int value) { sortingOrder_ = std::clamp(value, -32768,
 
 float Canvas::scaleFactor() const {
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        return scaler->ComputeScaleFactor(Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
+        return scaler->ComputeScaleFactor(
+            Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
     return scaleFactor_;
 }
 
@@ -43,7 +44,9 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-Rect Canvas::pixelRect() const { return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+Rect Canvas::pixelRect() const {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 RectTransform& Canvas::rectTransform() { return RectTransform::Of(gameObject()); }
 

@@ -48,7 +48,8 @@ ENGINE_FIELDS(CanvasScaler) {
     f.Property("uiScaleMode", &T::uiScaleMode, &T::uiScaleMode).Names({"ConstantPixelSize", "ScaleWithScreenSize"});
     f.Property("scaleFactor", &T::scaleFactor, &T::scaleFactor).Unit("px").Min(0);
     f.Property("referenceResolution", &T::referenceResolution, &T::referenceResolution).Unit("px").Min(0);
-    f.Property("screenMatchMode", &T::screenMatchMode, &T::screenMatchMode).Names({"MatchWidthOrHeight", "Expand", "Shrink"});
+    f.Property("screenMatchMode", &T::screenMatchMode, &T::screenMatchMode)
+        .Names({"MatchWidthOrHeight", "Expand", "Shrink"});
     f.Property("matchWidthOrHeight", &T::matchWidthOrHeight, &T::matchWidthOrHeight).Range(0, 1);
 }
 

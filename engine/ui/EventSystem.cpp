@@ -327,7 +327,8 @@ void EventSystem::Move(Pointer& p, const Vector2& position) {
         d.dragging = true;
         // A drag taken by another object than the pressed one ends that press: no click.
         if (!(d.pointerPress == d.pointerDrag)) {
-            Execute<IPointerUpHandler>(d.pointerPress.Get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            Execute<IPointerUpHandler>(d.pointerPress.Get(), "OnPointerUp",
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             d.eligibleForClick = false;
             d.pointerPress = {};
             d.rawPointerPress = {};

@@ -26,7 +26,8 @@ public:
     RectTransform& rectTransform();
     /// The nearest canvas on this object or its ancestors, nullptr if none.
     Canvas* canvas() const;
-    /// Whether a screen point hits this graphic: enabled, a ray-cast target, under an enabled canvas, and inside its rectangle.
+    /// Whether a screen point hits this graphic: enabled, a ray-cast target, under an enabled canvas, and inside its
+    /// rectangle.
     virtual bool Raycast(const Vector2& screenPoint) const;
 
     void Awake() override;

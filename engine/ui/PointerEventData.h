@@ -15,9 +15,9 @@ enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 struct RaycastResult {
     Ref<SceneObject> gameObject;
     Ref<Graphic> graphic;
-    int sortingOrder = 0;      ///< Of the canvas that sorts the element.
-    int depth = 0;             ///< Drawing order within its canvas; higher is drawn later, on top.
-    int index = 0;             ///< Place in the result list, 0 for the topmost.
+    int sortingOrder = 0;  ///< Of the canvas that sorts the element.
+    int depth = 0;         ///< Drawing order within its canvas; higher is drawn later, on top.
+    int index = 0;         ///< Place in the result list, 0 for the topmost.
     Vector2 screenPosition{0};
     bool isValid() const { return gameObject.IsAlive(); }
 };

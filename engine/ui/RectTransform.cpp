@@ -29,7 +29,8 @@ SceneObject& CreateUIObject(std::string name, Transform* parent) {
 RectTransform* RectTransform::Find(const SceneObject& object) {
     // The name first: a short compare that rules out nearly every component before the type check.
     for (auto& c : object.components())
-        if (c->TypeName() == kTypeName && typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+        if (c->TypeName() == kTypeName && typeid(*c) == typeid(RectTransform))
+            return static_cast<RectTransform*>(c.get());
     return nullptr;
 }
 
@@ -77,10 +78,12 @@ RectTransform::Layout RectTransform::DriveAsCanvas(const Canvas& canvas) const {
     }
     // Tolerances, because a pose set through a parent never reads back exactly.
     const Vector3& ls = t.localScale();
-    if (Differs(ls.x, scale.x, 1e-5f) || Differs(ls.y, scale.y, 1e-5f) || Differs(ls.z, scale.z, 1e-5f)) t.localScale(scale);
+    if (Differs(ls.x, scale.x, 1e-5f) || Differs(ls.y, scale.y, 1e-5f) || Differs(ls.z, scale.z, 1e-5f))
+        t.localScale(scale);
     if (parent && Angle(t.rotation(), kQuaternionIdentity) > 1e-3f) t.rotation(kQuaternionIdentity);
     Vector3 p = parent ? t.position() : t.localPosition();
-    if (Differs(p.x, centre.x, 1e-3f) || Differs(p.y, centre.y, 1e-3f) || Differs(p.z, centre.z, 1e-3f)) t.position(centre);
+    if (Differs(p.x, centre.x, 1e-3f) || Differs(p.y, centre.y, 1e-3f) || Differs(p.z, centre.z, 1e-3f))
+        t.position(centre);
     Vector3 lp = t.localPosition();
     anchoredPosition_ = Vector2(centre.x, centre.y);
     written_ = Vector2(lp.x, lp.y);

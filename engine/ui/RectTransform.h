@@ -10,7 +10,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 
-
 namespace engine {
 
 /// The rectangle of an interface element, placed by anchors in its parent's

@@ -61,17 +61,18 @@ void Selectable::OnDisable() {
 
 ENGINE_FIELDS(ColorBlock) {
     f.Field("normalColor", &T::normalColor)
-     .Field("highlightedColor", &T::highlightedColor)
-     .Field("pressedColor", &T::pressedColor)
-     .Field("selectedColor", &T::selectedColor)
-     .Field("disabledColor", &T::disabledColor)
-     .Field("colorMultiplier", &T::colorMultiplier).Range(1, 5);
+        .Field("highlightedColor", &T::highlightedColor)
+        .Field("pressedColor", &T::pressedColor)
+        .Field("selectedColor", &T::selectedColor)
+        .Field("disabledColor", &T::disabledColor)
+        .Field("colorMultiplier", &T::colorMultiplier)
+        .Range(1, 5);
 }
 
 ENGINE_FIELDS(Selectable) {
     f.Property("interactable", &T::interactable, &T::interactable)
-     .Property("targetGraphic", &T::targetGraphic, &T::targetGraphic)
-     .Property("colors", &T::colors, &T::colors);
+        .Property("targetGraphic", &T::targetGraphic, &T::targetGraphic)
+        .Property("colors", &T::colors, &T::colors);
 }
 
 }  // namespace engine

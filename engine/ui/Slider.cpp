@@ -131,7 +131,8 @@ ENGINE_FIELDS(Slider) {
     f.Property("maxValue", &T::maxValue, &T::maxValue);
     f.Property("wholeNumbers", &T::wholeNumbers, &T::wholeNumbers);
     f.Property("value", &T::value, &T::value);
-    f.Property("direction", &T::direction, &T::direction).Names({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+    f.Property("direction", &T::direction, &T::direction)
+        .Names({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
 }
 
 }  // namespace engine

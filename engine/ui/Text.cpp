@@ -142,7 +142,9 @@ ENGINE_FIELDS(Text) {
     f.Property("text", &T::text, &T::text);
     f.Property("fontSize", &T::fontSize, &T::fontSize).Unit("units").Min(0);
     f.Property("fontStyle", &T::fontStyle, &T::fontStyle).Names({"Normal", "Bold", "Italic", "BoldAndItalic"});
-    f.Property("alignment", &T::alignment, &T::alignment).Names({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+    f.Property("alignment", &T::alignment, &T::alignment)
+        .Names({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+                "LowerCenter", "LowerRight"});
     f.Property("horizontalOverflow", &T::horizontalOverflow, &T::horizontalOverflow).Names({"Wrap", "Overflow"});
     f.Property("verticalOverflow", &T::verticalOverflow, &T::verticalOverflow).Names({"Truncate", "Overflow"});
     f.Property("lineSpacing", &T::lineSpacing, &T::lineSpacing).Min(0);

@@ -1,8 +1,7 @@
 #include "game/audio/AnimationSound.h"
 
-#include "engine/audio/AudioClip.h"
-
 #include "engine/animation/AnimatedFields.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTweens.h"
 #include "engine/core/Fields.h"
 
@@ -16,13 +15,15 @@ ENGINE_ANIMATED(AnimationSound) {
 
 void AnimationSound::Start() {
     src = GetComponent<engine::AudioSource>();
-    if (!src) engine::Log::Error("AnimationSound on '" + name() + "': no AudioSource on its object, so it plays nothing");
+    if (!src)
+        engine::Log::Error("AnimationSound on '" + name() + "': no AudioSource on its object, so it plays nothing");
 }
 
 void AnimationSound::MoveToVolume(float volume, float duration) {
     engine::AudioSource* s = src.Get();
     if (!s) {
-        engine::Log::Error("AnimationSound on '" + name() + "': no AudioSource on its object, so there is nothing to fade");
+        engine::Log::Error("AnimationSound on '" + name() +
+                           "': no AudioSource on its object, so there is nothing to fade");
         return;
     }
     volumeTween = engine::DOFade(*s, volume, duration);

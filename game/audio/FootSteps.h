@@ -26,12 +26,12 @@ public:
     static constexpr float kProfileSearchDistance = 4;
 
     engine::Ref<engine::AudioSource> source;  ///< Plays the steps as one-shots.
-    float minVolume = 0.8f;  ///< Lowest step volume before the surface factor. [0, 1]
-    float maxVolume = 1;     ///< Highest step volume before the surface factor. [minVolume, 1]
-    float minPitch = 0.9f;   ///< Lowest step pitch factor. [-3, 3]
-    float maxPitch = 1.1f;   ///< Highest step pitch factor. [minPitch, 3]
-    float minDelay = 0.4f;   ///< Shortest time between two steps, seconds. [>= 0]
-    float maxDelay = 0.6f;   ///< Longest time between two steps, seconds. [>= minDelay]
+    float minVolume = 0.8f;                   ///< Lowest step volume before the surface factor. [0, 1]
+    float maxVolume = 1;                      ///< Highest step volume before the surface factor. [minVolume, 1]
+    float minPitch = 0.9f;                    ///< Lowest step pitch factor. [-3, 3]
+    float maxPitch = 1.1f;                    ///< Highest step pitch factor. [minPitch, 3]
+    float minDelay = 0.4f;                    ///< Shortest time between two steps, seconds. [>= 0]
+    float maxDelay = 0.6f;                    ///< Longest time between two steps, seconds. [>= minDelay]
     /// The surface in use: the last profile found underfoot (or set by the scene).
     engine::Ref<FootStepProfile> currProfile;
     /// Layers searched for surface profiles.

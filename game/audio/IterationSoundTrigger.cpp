@@ -5,14 +5,10 @@
 namespace game {
 
 void IterationSoundTrigger::Activate(engine::Collider& /*other*/) {
-    if (engine::AudioSource* s = source.Get())
-        s->Play();
-    else
-        engine::Log::Error("IterationSoundTrigger on '" + name() + "': source is not set, so nothing plays");
-    if (engine::Collider* c = triggerColl.Get())
-        c->enabled(false);
-    else
-        engine::Log::Error("IterationSoundTrigger on '" + name() + "': triggerColl is not set, so it can fire again");
+    if (engine::AudioSource* s = source.Get()) s->Play();
+    else engine::Log::Error("IterationSoundTrigger on '" + name() + "': source is not set, so nothing plays");
+    if (engine::Collider* c = triggerColl.Get()) c->enabled(false);
+    else engine::Log::Error("IterationSoundTrigger on '" + name() + "': triggerColl is not set, so it can fire again");
 }
 
 ENGINE_FIELDS(IterationSoundTrigger) {

@@ -10,8 +10,9 @@ ENGINE_MESSAGES(SoundPoolSystem) {
 
 SoundPooler* SoundPoolSystem::Pooler(const char* operation) const {
     SoundPooler* p = pooler.Get();
-    if (!p) engine::Log::Error(std::string(TypeName()) + " on '" + name() + "': pooler is not set, so " + operation +
-                               " does nothing");
+    if (!p)
+        engine::Log::Error(std::string(TypeName()) + " on '" + name() + "': pooler is not set, so " + operation +
+                           " does nothing");
     return p;
 }
 
@@ -37,8 +38,6 @@ void SoundPoolSystem::StopSound() {
         if (PoolableSound* s = sound.Get()) s->Stop();
 }
 
-ENGINE_FIELDS(SoundPoolSystem) {
-    f.Field("pooler", &T::pooler);
-}
+ENGINE_FIELDS(SoundPoolSystem) { f.Field("pooler", &T::pooler); }
 
 }  // namespace game

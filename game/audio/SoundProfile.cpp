@@ -1,7 +1,6 @@
 #include "game/audio/SoundProfile.h"
 
 #include "engine/audio/AudioClip.h"
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Random.h"

@@ -6,8 +6,6 @@ namespace game {
 
 void ObjectTimer::ResetState() { timer.CurrentDuration(0); }
 
-ENGINE_FIELDS(ObjectTimer) {
-    f.Field("timer", &T::timer).Unit("s").Min(0);
-}
+ENGINE_FIELDS(ObjectTimer) { f.Field("timer", &T::timer).Unit("s").Min(0); }
 
 }  // namespace game

@@ -18,8 +18,6 @@ void PlayerState::ResetState() {
     LockedPosition_ = false;
 }
 
-ENGINE_FIELDS(PlayerState) {
-    f.Property("LockedPosition", &T::LockedPosition, &T::LockedPosition);
-}
+ENGINE_FIELDS(PlayerState) { f.Property("LockedPosition", &T::LockedPosition, &T::LockedPosition); }
 
 }  // namespace game

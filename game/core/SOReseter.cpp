@@ -11,8 +11,6 @@ void SOReseter::Awake() {
         if (resetable) engine::Guarded(this, "ResetState", [&] { resetable->ResetState(); });
 }
 
-ENGINE_FIELDS(SOReseter) {
-    f.Field("resetables", &T::resetables);
-}
+ENGINE_FIELDS(SOReseter) { f.Field("resetables", &T::resetables); }
 
 }  // namespace game

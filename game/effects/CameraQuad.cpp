@@ -16,10 +16,10 @@ void CameraQuad::Start() {
     mesh->RecalculateBounds();
 
     rndr = GetComponent<engine::MeshRenderer>();
-    if (engine::MeshFilter* filter = GetComponent<engine::MeshFilter>())
-        filter->mesh(mesh);
+    if (engine::MeshFilter* filter = GetComponent<engine::MeshFilter>()) filter->mesh(mesh);
     else
-        engine::Log::Error("CameraQuad on '" + name() + "': no MeshFilter on its object, so the quad has nothing to show");
+        engine::Log::Error("CameraQuad on '" + name() +
+                           "': no MeshFilter on its object, so the quad has nothing to show");
     RebuildVertices();
     Draw(false);
 }
@@ -51,10 +51,8 @@ void CameraQuad::LateUpdate() {
 void CameraQuad::Draw(bool value) {
     _draw = value;
     if (!rndr) rndr = GetComponent<engine::MeshRenderer>();  // in case it is drawn before its Start
-    if (engine::MeshRenderer* renderer = rndr.Get())
-        renderer->enabled(value);
-    else
-        engine::Log::Error("CameraQuad on '" + name() + "': no MeshRenderer on its object, so Draw changes nothing");
+    if (engine::MeshRenderer* renderer = rndr.Get()) renderer->enabled(value);
+    else engine::Log::Error("CameraQuad on '" + name() + "': no MeshRenderer on its object, so Draw changes nothing");
 }
 
 void CameraQuad::LerpAlpha(float l) {

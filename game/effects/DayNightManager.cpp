@@ -5,7 +5,9 @@
 
 namespace game {
 
-ENGINE_MESSAGES(DayNightManager) { m.Op("SetDay", &DayNightManager::SetDay).Op("SetNight", &DayNightManager::SetNight); }
+ENGINE_MESSAGES(DayNightManager) {
+    m.Op("SetDay", &DayNightManager::SetDay).Op("SetNight", &DayNightManager::SetNight);
+}
 
 void DayNightManager::lightIntensity(float value) {
     lightIntensity_ = value;
@@ -32,7 +34,8 @@ void DayNightManager::SetUp() {
             engine::Log::Error("DayNightManager on '" + name() + "': an empty entry in SunPrefabs");
             continue;
         }
-        engine::SceneObject* sun = engine::Instantiate(prefab, engine::Vector3(0, 100, 0), engine::Quaternion(1, 0, 0, 0));
+        engine::SceneObject* sun =
+            engine::Instantiate(prefab, engine::Vector3(0, 100, 0), engine::Quaternion(1, 0, 0, 0));
         if (!sun) continue;
         if (engine::Light* light = sun->GetComponentInChildren<engine::Light>()) activeSuns.emplace_back(*light);
         else engine::Log::Error("DayNightManager on '" + name() + "': sun '" + sun->name() + "' has no Light");
@@ -50,7 +53,8 @@ void DayNightManager::Update() {
     if (lightIntensity_ == targetLighting) return;
     lightIntensity(engine::MoveTowards(lightIntensity_, targetLighting, transitionSpeed * engine::Time::deltaTime()));
     if (engine::FogOverride* fog = f())
-        fog->color = engine::Lerp(prevColor, targetColor, engine::InverseLerp(prevLighting, targetLighting, lightIntensity_));
+        fog->color =
+            engine::Lerp(prevColor, targetColor, engine::InverseLerp(prevLighting, targetLighting, lightIntensity_));
 }
 
 void DayNightManager::OnDestroy() {

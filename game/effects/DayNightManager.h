@@ -21,12 +21,12 @@ public:
     engine::Ref<engine::FogVolume> volume;
     /// Sun templates: one copy each is made at (0, 100, 0) before the first frame.
     std::vector<std::shared_ptr<engine::Prefab>> SunPrefabs;
-    engine::Color dayFogColor{0.5f, 0.5f, 0.5f, 1};    ///< Fog colour by day.
-    float dayLightIntensity = 1.5f;                     ///< Sun intensity by day. [>= 0]
-    engine::Color nightFogColor{0.05f, 0.05f, 0.1f, 1}; ///< Fog colour by night.
-    float nightLightIntensity = 0;                      ///< Sun intensity by night. [>= 0]
-    float startLightIntensity = 1.5f;                   ///< Sun intensity at start. [>= 0]
-    float transitionSpeed = 0.5f;                       ///< Intensity units per second of game time. [>= 0]
+    engine::Color dayFogColor{0.5f, 0.5f, 0.5f, 1};      ///< Fog colour by day.
+    float dayLightIntensity = 1.5f;                      ///< Sun intensity by day. [>= 0]
+    engine::Color nightFogColor{0.05f, 0.05f, 0.1f, 1};  ///< Fog colour by night.
+    float nightLightIntensity = 0;                       ///< Sun intensity by night. [>= 0]
+    float startLightIntensity = 1.5f;                    ///< Sun intensity at start. [>= 0]
+    float transitionSpeed = 0.5f;                        ///< Intensity units per second of game time. [>= 0]
 
     /// The current sun intensity; setting it gives every sun light that still exists that intensity.
     float lightIntensity() const { return lightIntensity_; }
@@ -36,10 +36,10 @@ public:
     std::vector<engine::Ref<engine::Light>> activeSuns;
     /// The fog override found in the volume's profile at start; nullptr without one.
     engine::FogOverride* f() const;
-    float targetLighting = 0;  ///< The intensity being approached.
-    float prevLighting = 0;    ///< The target before it.
-    engine::Color targetColor; ///< The fog colour being approached.
-    engine::Color prevColor;   ///< The target colour before it.
+    float targetLighting = 0;   ///< The intensity being approached.
+    float prevLighting = 0;     ///< The target before it.
+    engine::Color targetColor;  ///< The fog colour being approached.
+    engine::Color prevColor;    ///< The target colour before it.
     /// The camera on the same object.
     engine::Ref<engine::Camera> cam;
 

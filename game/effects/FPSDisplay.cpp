@@ -6,8 +6,6 @@ namespace game {
 
 void FPSDisplay::Update() { deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
 
-ENGINE_FIELDS(FPSDisplay) {
-    f.Field("deltaTime", &T::deltaTime);
-}
+ENGINE_FIELDS(FPSDisplay) { f.Field("deltaTime", &T::deltaTime); }
 
 }  // namespace game

@@ -58,7 +58,8 @@ void FlashLight::SetPower(bool isPowered, bool doFlicker) {
     isPowered_ = isPowered;
     engine::Animator* animator = anim_.Get();
     if (!animator) {
-        engine::Log::Error("FlashLight on '" + name() + "': no Animator on its object, so the power change shows nothing");
+        engine::Log::Error("FlashLight on '" + name() +
+                           "': no Animator on its object, so the power change shows nothing");
         return;
     }
     animator->SetBool(powerOnString, isPowered);

@@ -54,7 +54,8 @@ void LowResolutionEffect::OnRenderImage(engine::RenderTarget& source, engine::Re
     if (rasterizationWidth < 1 || rasterizationHeight < 1) {
         reported_.SayKeyed(*this, "size",
                            "rasterization size " + std::to_string(rasterizationWidth) + " x " +
-                               std::to_string(rasterizationHeight) + " is not at least 1 x 1; the picture passes unchanged");
+                               std::to_string(rasterizationHeight) +
+                               " is not at least 1 x 1; the picture passes unchanged");
         camera.renderSize(0, 0);
         engine::Graphics::Blit(source, destination);
         return;

@@ -1,8 +1,8 @@
 #include "game/effects/TypedText.h"
 
-#include "engine/core/Fields.h"
-
 #include <vector>
+
+#include "engine/core/Fields.h"
 
 namespace game {
 

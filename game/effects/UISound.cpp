@@ -35,8 +35,6 @@ void UISound::Stop() {
     if (PoolableSound* s = Instance("Stop")) s->Stop();
 }
 
-ENGINE_FIELDS(UISound) {
-    f.Field("sound", &T::sound);
-}
+ENGINE_FIELDS(UISound) { f.Field("sound", &T::sound); }
 
 }  // namespace game

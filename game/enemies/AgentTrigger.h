@@ -12,9 +12,9 @@ namespace game {
 class AgentTrigger : public IterationTrigger {
     ENGINE_TYPE(AgentTrigger)
 public:
-    engine::Ref<AgentWalkBehavior> agent;           ///< The walker to send.
-    engine::Ref<engine::Transform> agentWaypoint;   ///< Where to send it: this transform's position.
-    bool triggered = false;                         ///< Whether it has fired; it fires once.
+    engine::Ref<AgentWalkBehavior> agent;          ///< The walker to send.
+    engine::Ref<engine::Transform> agentWaypoint;  ///< Where to send it: this transform's position.
+    bool triggered = false;                        ///< Whether it has fired; it fires once.
 
     void Activate(engine::Collider& coll) override;
 };

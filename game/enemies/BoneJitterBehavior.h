@@ -22,14 +22,14 @@ public:
     float minRot = -10;          ///< Lowest random offset of each axis, degrees.
     float maxRot = 10;           ///< Highest random offset of each axis, degrees.
 
-    Timer jitterTimer;                          ///< The current hold; a new one for every hold.
-    bool isJittering = false;                   ///< Between StartJitter and StopJitter.
-    float currentI = 0;                         ///< Blend fraction of the current twitch. [0, 1]
-    engine::Quaternion IStartRot{1, 0, 0, 0};   ///< Where the current twitch started.
-    engine::Quaternion targetRot{1, 0, 0, 0};   ///< Where the current twitch goes.
-    engine::Quaternion currentRot{1, 0, 0, 0};  ///< What is applied to the bone.
-    engine::Quaternion identityRot{1, 0, 0, 0}; ///< The bone's rest rotation (local).
-    engine::Vector3 rotAxes{0};                 ///< Per-axis factors: 1 for an axis that may twitch, else 0.
+    Timer jitterTimer;                           ///< The current hold; a new one for every hold.
+    bool isJittering = false;                    ///< Between StartJitter and StopJitter.
+    float currentI = 0;                          ///< Blend fraction of the current twitch. [0, 1]
+    engine::Quaternion IStartRot{1, 0, 0, 0};    ///< Where the current twitch started.
+    engine::Quaternion targetRot{1, 0, 0, 0};    ///< Where the current twitch goes.
+    engine::Quaternion currentRot{1, 0, 0, 0};   ///< What is applied to the bone.
+    engine::Quaternion identityRot{1, 0, 0, 0};  ///< The bone's rest rotation (local).
+    engine::Vector3 rotAxes{0};                  ///< Per-axis factors: 1 for an axis that may twitch, else 0.
 
     /// Takes the bone's current local rotation as its rest and starts holding.
     void StartJitter();

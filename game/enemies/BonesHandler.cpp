@@ -16,8 +16,6 @@ void BonesHandler::Refresh() {
         if (BoneJitterBehavior* bone = ref.Get()) bone->StartJitter();
 }
 
-ENGINE_FIELDS(BonesHandler) {
-    f.Field("bones", &T::bones);
-}
+ENGINE_FIELDS(BonesHandler) { f.Field("bones", &T::bones); }
 
 }  // namespace game

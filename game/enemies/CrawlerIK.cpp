@@ -8,7 +8,8 @@ namespace game {
 void CrawlerIK::Awake() {
     animator = GetComponent<engine::Animator>();
     if (!animator)
-        engine::Log::Warning("CrawlerIK on '" + name() + "': no Animator on its object; the head turn and floor alignment do nothing");
+        engine::Log::Warning("CrawlerIK on '" + name() +
+                             "': no Animator on its object; the head turn and floor alignment do nothing");
 }
 
 void CrawlerIK::Start() { StartRoutine(FindLookTarget(*this, lookObj)); }

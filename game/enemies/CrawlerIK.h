@@ -15,8 +15,8 @@ namespace game {
 class CrawlerIK : public engine::Behaviour {
     ENGINE_TYPE(CrawlerIK)
 public:
-    bool ikActive = true;   ///< The head turns toward the player only while true; the floor alignment always runs.
-    float lookWeight = 1;   ///< Strength of the head turn. [0, 1]
+    bool ikActive = true;  ///< The head turns toward the player only while true; the floor alignment always runs.
+    float lookWeight = 1;  ///< Strength of the head turn. [0, 1]
     std::int32_t floor = engine::Physics::DefaultRaycastLayers;  ///< Layers the floor probe hits.
     engine::Ref<engine::Transform> root;                         ///< The body's root, aligned with the floor.
 

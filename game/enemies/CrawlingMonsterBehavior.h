@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/core/Timer.h"
-#include "game/enemies/MonsterBehavior.h"
 #include "game/effects/FlashLight.h"
+#include "game/enemies/MonsterBehavior.h"
 
 namespace game {
 
@@ -21,8 +21,9 @@ public:
     /// attacking exists for the scenes' sake but is never entered.
     enum class States { chasing = 0, idle = 1, attacking = 2 };
 
-    float slowingDistance = 0;   ///< Straight-line distance to the player under which it slows, metres. [>= 0]
-    float slowMinDistance = 0;   ///< Distance under which the slow speed becomes closeQuaterSpeed, metres. [0, slowingDistance]
+    float slowingDistance = 0;  ///< Straight-line distance to the player under which it slows, metres. [>= 0]
+    float slowMinDistance =
+        0;  ///< Distance under which the slow speed becomes closeQuaterSpeed, metres. [0, slowingDistance]
     Timer slowChaseTime;         ///< Length of the slow window, seconds; runs only while inside slowingDistance.
     float slowSpeed = 0;         ///< Speed in the slow window, metres per second. [>= 0]
     float closeQuaterSpeed = 0;  ///< Speed in the slow window nearer than slowMinDistance, metres per second. [>= 0]

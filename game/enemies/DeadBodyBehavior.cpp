@@ -8,7 +8,6 @@ ENGINE_MESSAGES(DeadBodyBehavior) { m.Op("Throw", &DeadBodyBehavior::Throw); }
 
 void DeadBodyBehavior::Start() { forceDir = transform().forward(); }
 
-
 void DeadBodyBehavior::Update() {
     if (!soundCooldown.TimerEnded()) soundCooldown.UpdateTimer(engine::Time::deltaTime());
     engine::Rigidbody* body = rb.Get();

@@ -188,8 +188,8 @@ void MonsterBehavior::KillPlayer() {
     PlayerLifeHandler* life = t ? t->GetComponentInChildren<PlayerLifeHandler>() : nullptr;
     if (life) life->Kill();
     else
-        engine::Log::Error(std::string(TypeName()) + " on '" + name() + "': " +
-                           (t ? "no PlayerLifeHandler on its target" : "no target") + ", so nobody dies");
+        engine::Log::Error(std::string(TypeName()) + " on '" + name() +
+                           "': " + (t ? "no PlayerLifeHandler on its target" : "no target") + ", so nobody dies");
 }
 
 engine::Routine MonsterBehavior::DimPlayerLight(FlashLight::LightProfile dimProfile) {

@@ -15,8 +15,8 @@
 #include "game/audio/MusicSoundHandler.h"
 #include "game/core/ObjectFloat.h"
 #include "game/core/Timer.h"
-#include "game/enemies/ScreamBehavior.h"
 #include "game/effects/FlashLight.h"
+#include "game/enemies/ScreamBehavior.h"
 #include "game/player/CameraTarget.h"
 
 namespace game {
@@ -37,26 +37,26 @@ public:
 
     engine::Ref<engine::NavMeshAgent> agent;     ///< Moves the monster over the walkable mesh.
     engine::Ref<ScreamBehavior> screamBehavior;  ///< The monster's voice.
-    bool screamOnActive = false;  ///< Scream when the start-up activates the monster.
-    bool isActive = false;        ///< Whether it hunts; placed true, the start-up skips its activation step.
-    Timer pathRefreshTime;        ///< Interval between re-targetings of the player, seconds.
-    float walkSpeed = 0;          ///< Agent speed, metres per second; applied at start-up and by SetSpeed. [>= 0]
-    float stopDist = 0.2f;        ///< Remaining path length counting as arrived, metres. [>= 0]
-    float killDist = 0;           ///< Remaining path length under which a crawling monster strikes, metres. [>= 0]
+    bool screamOnActive = false;                 ///< Scream when the start-up activates the monster.
+    bool isActive = false;  ///< Whether it hunts; placed true, the start-up skips its activation step.
+    Timer pathRefreshTime;  ///< Interval between re-targetings of the player, seconds.
+    float walkSpeed = 0;    ///< Agent speed, metres per second; applied at start-up and by SetSpeed. [>= 0]
+    float stopDist = 0.2f;  ///< Remaining path length counting as arrived, metres. [>= 0]
+    float killDist = 0;     ///< Remaining path length under which a crawling monster strikes, metres. [>= 0]
     engine::Ref<engine::Animator> animator;  ///< The monster's animator.
-    std::string walkingBool;      ///< The animator's bool parameter for walking.
-    Timer musicStartDelay;        ///< Seconds after which music and fear start to follow the distance.
+    std::string walkingBool;                 ///< The animator's bool parameter for walking.
+    Timer musicStartDelay;                   ///< Seconds after which music and fear start to follow the distance.
     std::shared_ptr<MusicSoundHandler> musicHandler;  ///< The shared music channel.
     std::shared_ptr<ObjectFloat> scareMeter;          ///< Fear value; receives the music volume. [0, 1]
     std::shared_ptr<engine::AudioClip> chaseMusic;    ///< The chase music.
-    float rollInDur = 0;          ///< Seconds the music volume rolls when the chase music is set. [>= 0]
-    float minVolume = 0;          ///< Lowest distance-driven music volume. [0, maxVolume]
-    float maxVolume = 1;          ///< Highest distance-driven music volume. [minVolume, 1]
-    float minVolumeDistance = 0;  ///< Distance at and beyond which the volume is lowest, metres. [>= 0]
+    float rollInDur = 0;                    ///< Seconds the music volume rolls when the chase music is set. [>= 0]
+    float minVolume = 0;                    ///< Lowest distance-driven music volume. [0, maxVolume]
+    float maxVolume = 1;                    ///< Highest distance-driven music volume. [minVolume, 1]
+    float minVolumeDistance = 0;            ///< Distance at and beyond which the volume is lowest, metres. [>= 0]
     engine::Ref<engine::Transform> target;  ///< What is hunted: the player's transform; found at start-up if empty.
     engine::Ref<CameraTarget> lookTarget;   ///< On the monster: where the player's view turns at the kill.
 
-    float timeToStab = 0;                     ///< Seconds from the stab's scream to the kill. [>= 0]
+    float timeToStab = 0;                        ///< Seconds from the stab's scream to the kill. [>= 0]
     engine::Ref<engine::AudioSource> stabSound;  ///< Its own clip plays once at the stab.
 
     /// SetMonsterActive if true, else SetMonsterInActive.

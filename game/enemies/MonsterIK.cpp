@@ -26,7 +26,8 @@ engine::Routine FindLookTarget(engine::Behaviour& who, engine::Ref<engine::Trans
 void MonsterIK::Awake() {
     animator = GetComponent<engine::Animator>();
     if (!animator)
-        engine::Log::Warning("MonsterIK on '" + name() + "': no Animator on its object; the head turn and spine bend do nothing");
+        engine::Log::Warning("MonsterIK on '" + name() +
+                             "': no Animator on its object; the head turn and spine bend do nothing");
 }
 
 void MonsterIK::Start() { StartRoutine(FindLookTarget(*this, lookObj)); }
@@ -59,9 +60,8 @@ void MonsterIK::OnAnimatorIK(int /*layer*/) {
         return;
     }
     const engine::Vector3 own = spine->localEulerAngles();  // the animation's pose: the pass starts from it
-    const float target = isLowCeiling
-                             ? crouchAngle * engine::Clamp01(monsterHeight > 0 ? ceilingDist / monsterHeight : 1.0f)
-                             : own.x;
+    const float target =
+        isLowCeiling ? crouchAngle * engine::Clamp01(monsterHeight > 0 ? ceilingDist / monsterHeight : 1.0f) : own.x;
     // Angles wrap: an own pose of 355 is 5 degrees back, not a near full turn forward.
     xRot = engine::MoveTowardsAngle(xRot, target, crouchSpeed * engine::Time::deltaTime());
     anim->SetBoneLocalRotation(engine::HumanBodyBones::Spine, engine::Euler(xRot, own.y, own.z));

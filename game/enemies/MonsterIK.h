@@ -16,12 +16,12 @@ namespace game {
 class MonsterIK : public engine::Behaviour {
     ENGINE_TYPE(MonsterIK)
 public:
-    bool ikActive = true;               ///< The head turn and the spine bend apply only while true.
-    float lookWeight = 1;               ///< Strength of the head turn. [0, 1]
-    float monsterHeight = 2;            ///< Length of the ceiling probe and the height that scales the bend, units. [> 0]
+    bool ikActive = true;     ///< The head turn and the spine bend apply only while true.
+    float lookWeight = 1;     ///< Strength of the head turn. [0, 1]
+    float monsterHeight = 2;  ///< Length of the ceiling probe and the height that scales the bend, units. [> 0]
     std::int32_t ceilingMask = engine::Physics::DefaultRaycastLayers;  ///< Layers the ceiling probe hits.
-    float crouchSpeed = 90;             ///< How fast the bend follows its target, degrees per second. [>= 0]
-    float crouchAngle = 30;             ///< Spine bend about the spine's local x at the full ceiling distance, degrees.
+    float crouchSpeed = 90;  ///< How fast the bend follows its target, degrees per second. [>= 0]
+    float crouchAngle = 30;  ///< Spine bend about the spine's local x at the full ceiling distance, degrees.
 
     engine::Ref<engine::Animator> animator;  ///< The model's animator, looked up on creation.
     engine::Ref<engine::Transform> lookObj;  ///< What the head turns to: the player, found once the level has loaded.

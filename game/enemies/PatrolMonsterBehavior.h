@@ -6,8 +6,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "game/core/Timer.h"
-#include "game/enemies/MonsterBehavior.h"
 #include "game/effects/FlashLight.h"
+#include "game/enemies/MonsterBehavior.h"
 
 namespace game {
 
@@ -23,17 +23,17 @@ public:
     enum class State { patrolling = 0, attacking = 1, idle = 2 };
 
     engine::Ref<engine::Transform> patrolPoint;  ///< Where it walks to and lurks.
-    Timer timeToAttack;            ///< Seconds lurking at the patrol point before it attacks on its own.
-    float minDist = 0;             ///< Straight-line distance under which the player triggers the attack, metres. [>= 0]
-    float sprintSpeed = 0;         ///< Agent speed when the attack starts, metres per second. [>= 0]
-    float maxSprintSpeed = 0;      ///< Agent speed after the last speed step, metres per second. [>= 0]
-    int speedIncreaseIterations = 0;  ///< Number of speed steps. [>= 0]
-    Timer timeToIncreaseSpeed;     ///< Seconds of sprinting between speed steps.
+    Timer timeToAttack;                          ///< Seconds lurking at the patrol point before it attacks on its own.
+    float minDist = 0;         ///< Straight-line distance under which the player triggers the attack, metres. [>= 0]
+    float sprintSpeed = 0;     ///< Agent speed when the attack starts, metres per second. [>= 0]
+    float maxSprintSpeed = 0;  ///< Agent speed after the last speed step, metres per second. [>= 0]
+    int speedIncreaseIterations = 0;          ///< Number of speed steps. [>= 0]
+    Timer timeToIncreaseSpeed;                ///< Seconds of sprinting between speed steps.
     float screamTimeBeforeSpeedIncrease = 0;  ///< Seconds it stands screaming before each speed step. [>= 0]
     std::string walkSpeedMultiplierName;      ///< The animator's float parameter scaling the walking animation.
-    float animSprintSpeed = 0;     ///< That parameter while sprinting, before any speed step. [>= 0]
-    float maxAnimSprintSpeed = 0;  ///< That parameter after the last speed step. [>= 0]
-    FlashLight::LightProfile dimProfile;  ///< Given to the player's flashlight when the attack is prepared.
+    float animSprintSpeed = 0;                ///< That parameter while sprinting, before any speed step. [>= 0]
+    float maxAnimSprintSpeed = 0;             ///< That parameter after the last speed step. [>= 0]
+    FlashLight::LightProfile dimProfile;      ///< Given to the player's flashlight when the attack is prepared.
     State currState = State::patrolling;
     int currSpeedIncreaseIterations = 0;  ///< Speed steps taken so far.
 

@@ -18,9 +18,9 @@ public:
     SoundProfile profile;                     ///< The scream: clip, volume and pitch ranges.
     /// Runs from each scream; with interval screaming it is replaced by a fresh random one after each interval.
     Timer screamDuration;
-    bool screamOnInterval = false;   ///< Scream again and again at random intervals.
-    float minScreamInterval = 0;     ///< Shortest interval between interval screams, seconds. [>= 0]
-    float maxScreamInterval = 0;     ///< Longest interval between interval screams, seconds. [>= minScreamInterval]
+    bool screamOnInterval = false;  ///< Scream again and again at random intervals.
+    float minScreamInterval = 0;    ///< Shortest interval between interval screams, seconds. [>= 0]
+    float maxScreamInterval = 0;    ///< Longest interval between interval screams, seconds. [>= minScreamInterval]
 
     /// Restarts screamDuration and plays the profile on the source.
     void Scream();

@@ -28,8 +28,6 @@ void EndGameScreenUI::EnterGame() {
         manager->LoadMainMenu();
 }
 
-ENGINE_FIELDS(EndGameScreenUI) {
-    f.Field("closeTime", &T::closeTime);
-}
+ENGINE_FIELDS(EndGameScreenUI) { f.Field("closeTime", &T::closeTime); }
 
 }  // namespace game

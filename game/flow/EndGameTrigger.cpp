@@ -20,13 +20,12 @@ engine::Routine EndGameTrigger::EndGame() {
         co_await engine::WaitUntil([fader] { return !fader || fader->IsFadedOut(); });
     } else {
         // The run still ends, only uncovered, rather than leaving the player stuck in the last level.
-        engine::Log::Error(Describe() + ": the user-interface root has no LoadFader; the end screen loads without a fade");
+        engine::Log::Error(Describe() +
+                           ": the user-interface root has no LoadFader; the end screen loads without a fade");
     }
     if (LevelManager* manager = ScreenLinks::Manager(Describe(), "LoadEndScreen")) manager->LoadEndScreen();
 }
 
-ENGINE_FIELDS(EndGameTrigger) {
-    f.Field("delayLoad", &T::delayLoad);
-}
+ENGINE_FIELDS(EndGameTrigger) { f.Field("delayLoad", &T::delayLoad); }
 
 }  // namespace game

@@ -27,7 +27,8 @@ void LevelLoadTrigger::OnTriggerEnter(engine::Collider& other) {
 void LevelLoadTrigger::LoadNext(const char* logLine) {
     LevelManager* manager = LevelManager::Instance();
     if (!manager) {
-        engine::Log::Error("LevelLoadTrigger on '" + name() + "': no LevelManager is registered, so the next level cannot load");
+        engine::Log::Error("LevelLoadTrigger on '" + name() +
+                           "': no LevelManager is registered, so the next level cannot load");
         return;
     }
     manager->LoadNextLevel();
@@ -41,7 +42,9 @@ engine::Routine LevelLoadTrigger::FlashLightTransition(engine::Ref<FlashLight> l
     engine::Log::Info("enter666");
     engine::Log::Info("enter777");
     if (LevelManager* found = engine::FindObjectOfType<LevelManager>()) found->LoadNextLevel();
-    else engine::Log::Error("FlashLight on '" + light->name() + "': no LevelManager in the loaded scenes, so the next level cannot load");
+    else
+        engine::Log::Error("FlashLight on '" + light->name() +
+                           "': no LevelManager in the loaded scenes, so the next level cannot load");
     // Without a manager there is nothing to wait for: the light comes back at once.
     co_await engine::WaitUntil([] {
         LevelManager* manager = LevelManager::Instance();
@@ -52,8 +55,6 @@ engine::Routine LevelLoadTrigger::FlashLightTransition(engine::Ref<FlashLight> l
     light->SetPower(true, true);
 }
 
-ENGINE_FIELDS(LevelLoadTrigger) {
-    f.Field("turnOffFlashLight", &T::turnOffFlashLight);
-}
+ENGINE_FIELDS(LevelLoadTrigger) { f.Field("turnOffFlashLight", &T::turnOffFlashLight); }
 
 }  // namespace game

@@ -136,8 +136,7 @@ engine::Routine LevelManager::LoadRoutine(std::string sceneToLoad, std::string s
     if (!unload || unload->failed())
         engine::Log::Error(Describe() + ": scene '" + sceneToUnload + "' could not be unloaded; '" + sceneToLoad +
                            "' is loaded beside it");
-    else
-        engine::Log::Info("finished unload");
+    else engine::Log::Info("finished unload");
 
     OnLevelLoaded.Invoke();
     loading_ = false;

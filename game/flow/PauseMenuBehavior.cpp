@@ -44,10 +44,10 @@ void PauseMenuBehavior::OnSettingsButton() {
 
 void PauseMenuBehavior::ToggleOpen(bool isPaused) {
     IsPaused_ = isPaused;
-    if (engine::Image* image = background.Get())
-        image->enabled(isPaused);
+    if (engine::Image* image = background.Get()) image->enabled(isPaused);
     else
-        engine::Log::Error("PauseMenuBehavior on '" + name() + "': background is not set; nothing is shown behind the menu");
+        engine::Log::Error("PauseMenuBehavior on '" + name() +
+                           "': background is not set; nothing is shown behind the menu");
 
     ADSS* ads = ADSS::Instance();
     if (isPaused) {
@@ -59,8 +59,7 @@ void PauseMenuBehavior::ToggleOpen(bool isPaused) {
         MyJoyStick::isEnable = true;
         engine::Time::timeScale(1);
     }
-    if (TabBehavior* tab = optionsTab.Get())
-        isPaused ? tab->Open() : tab->Close();
+    if (TabBehavior* tab = optionsTab.Get()) isPaused ? tab->Open() : tab->Close();
     else
         engine::Log::Error("PauseMenuBehavior on '" + name() + "': optionsTab is not set; no panel is " +
                            (isPaused ? "opened" : "closed"));

@@ -19,21 +19,15 @@ void PauseMenuOptionsBehavior::Missing(const char* field, const char* consequenc
 }
 
 void PauseMenuOptionsBehavior::Start() {
-    if (engine::Button* resume = Resume.Get())
-        resume->onClick.Add(this, &PauseMenuOptionsBehavior::ResumePlaying);
-    else
-        Missing("Resume", "there is no resume button");
-    if (engine::Button* quit = Quit.Get())
-        quit->onClick.Add(this, &PauseMenuOptionsBehavior::QuitPlaying);
-    else
-        Missing("Quit", "there is no quit button");
+    if (engine::Button* resume = Resume.Get()) resume->onClick.Add(this, &PauseMenuOptionsBehavior::ResumePlaying);
+    else Missing("Resume", "there is no resume button");
+    if (engine::Button* quit = Quit.Get()) quit->onClick.Add(this, &PauseMenuOptionsBehavior::QuitPlaying);
+    else Missing("Quit", "there is no quit button");
 }
 
 void PauseMenuOptionsBehavior::ResumePlaying() {
-    if (PauseMenuBehavior* m = menu.Get())
-        m->ToggleOpen(false);
-    else
-        Missing("menu", "the game cannot resume from here");
+    if (PauseMenuBehavior* m = menu.Get()) m->ToggleOpen(false);
+    else Missing("menu", "the game cannot resume from here");
 }
 
 void PauseMenuOptionsBehavior::OpenSettings() { SwitchTo(settingsTab.Get(), "settingsTab"); }
@@ -41,14 +35,10 @@ void PauseMenuOptionsBehavior::OpenSettings() { SwitchTo(settingsTab.Get(), "set
 void PauseMenuOptionsBehavior::QuitPlaying() { SwitchTo(quitTab.Get(), "quitTab"); }
 
 void PauseMenuOptionsBehavior::SwitchTo(TabBehavior* open, const char* field) {
-    if (open)
-        open->Open();
-    else
-        Missing(field, "no panel opens");
-    if (TabBehavior* main = menuTab.Get())
-        main->Close();
-    else
-        Missing("menuTab", "the main panel stays");
+    if (open) open->Open();
+    else Missing(field, "no panel opens");
+    if (TabBehavior* main = menuTab.Get()) main->Close();
+    else Missing("menuTab", "the main panel stays");
 }
 
 ENGINE_FIELDS(PauseMenuOptionsBehavior) {

@@ -15,11 +15,11 @@ class PauseMenuOptionsBehavior : public engine::Behaviour {
     ENGINE_TYPE(PauseMenuOptionsBehavior)
 public:
     engine::Ref<PauseMenuBehavior> menu;
-    engine::Ref<TabBehavior> menuTab;      ///< This main panel.
+    engine::Ref<TabBehavior> menuTab;  ///< This main panel.
     engine::Ref<TabBehavior> settingsTab;
     engine::Ref<TabBehavior> quitTab;
-    engine::Ref<engine::Button> Resume;    ///< Wired to ResumePlaying before the first frame.
-    engine::Ref<engine::Button> Quit;      ///< Wired to QuitPlaying before the first frame.
+    engine::Ref<engine::Button> Resume;  ///< Wired to ResumePlaying before the first frame.
+    engine::Ref<engine::Button> Quit;    ///< Wired to QuitPlaying before the first frame.
 
     void Start() override;
 

@@ -12,12 +12,14 @@ void PauseStateHandler::Start() {
         // it now, so the player's state does not depend on which started first.
         if (menu->hasStarted()) OnPauseToggled(menu->IsPaused());
     } else
-        engine::Log::Error("PauseStateHandler on '" + name() + "': pauseMenu is not set; pausing leaves the player as is");
+        engine::Log::Error("PauseStateHandler on '" + name() +
+                           "': pauseMenu is not set; pausing leaves the player as is");
 }
 
 void PauseStateHandler::OnPauseToggled(bool isPaused) {
     if (!state) {
-        engine::Log::Error("PauseStateHandler on '" + name() + "': state is not set; the player's state is not changed");
+        engine::Log::Error("PauseStateHandler on '" + name() +
+                           "': state is not set; the player's state is not changed");
         return;
     }
     // Entering UI frees the cursor; going back to World leaves it free.

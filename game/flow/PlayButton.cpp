@@ -24,7 +24,8 @@ engine::Routine PlayButton::SmoothLoad() {
         co_await engine::WaitUntil([fader] { return !fader || fader->IsFadedOut(); });
     } else {
         // Without its fader the title still leads into the game, only uncovered.
-        engine::Log::Error("PlayButton on '" + name() + "': no mainMenuFader is set; the first level loads without a fade");
+        engine::Log::Error("PlayButton on '" + name() +
+                           "': no mainMenuFader is set; the first level loads without a fade");
     }
     if (LevelManager* manager = ScreenLinks::Manager("PlayButton on '" + name() + "'", "LoadFirstLevel"))
         manager->LoadFirstLevel();
@@ -32,8 +33,6 @@ engine::Routine PlayButton::SmoothLoad() {
 
 PlayButton::~PlayButton() = default;
 
-ENGINE_FIELDS(PlayButton) {
-    f.Field("mainMenuFader", &T::mainMenuFader);
-}
+ENGINE_FIELDS(PlayButton) { f.Field("mainMenuFader", &T::mainMenuFader); }
 
 }  // namespace game

@@ -48,8 +48,6 @@ void TabBehavior::Exit() {
     if (ADSS* ads = ADSS::Instance()) ads->GameExit();
 }
 
-ENGINE_FIELDS(TabBehavior) {
-    f.Field("childTabs", &T::childTabs);
-}
+ENGINE_FIELDS(TabBehavior) { f.Field("childTabs", &T::childTabs); }
 
 }  // namespace game

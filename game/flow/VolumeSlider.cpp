@@ -10,10 +10,8 @@ namespace game {
 ENGINE_MESSAGES(VolumeSlider) { m.Op("UpdateVolume", &VolumeSlider::UpdateVolume); }
 
 void VolumeSlider::Start() {
-    if (engine::Slider* s = slider.Get())
-        s->onValueChanged.Add(this, &VolumeSlider::UpdateVolume);
-    else
-        engine::Log::Error("VolumeSlider on '" + name() + "': slider is not set; the volume cannot be changed");
+    if (engine::Slider* s = slider.Get()) s->onValueChanged.Add(this, &VolumeSlider::UpdateVolume);
+    else engine::Log::Error("VolumeSlider on '" + name() + "': slider is not set; the volume cannot be changed");
 }
 
 void VolumeSlider::UpdateVolume(float newVal) {

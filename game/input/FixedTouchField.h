@@ -12,9 +12,7 @@ namespace game {
 
 /// The look pad: an invisible graphic over the looking area. While pressed it
 /// publishes how far its pointer moved over the last frame.
-class FixedTouchField : public engine::Behaviour,
-                        public engine::IPointerDownHandler,
-                        public engine::IPointerUpHandler {
+class FixedTouchField : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
     ENGINE_TYPE(FixedTouchField)
 public:
     /// The pressing pointer's movement over the last frame, pixels; zero while not pressed.

@@ -21,12 +21,12 @@ namespace game {
 template <typename Self>
 class FloatingJoyStick : public JoyStickButton {
 public:
-    engine::Ref<TouchManager> touchManager;  ///< The router, found or made before the first frame.
-    engine::Ref<engine::Transform> rockerBg; ///< The base: the first child of the stick's object.
-    engine::Ref<engine::Transform> rocker;   ///< The knob: the first child of the base.
-    engine::Vector3 defaultVec{0};           ///< The base's rest position (world, screen pixels), taken before the first frame.
-    engine::Vector2 beginPos{0};             ///< Where the finger landed, screen pixels.
-    float maxDis = 100;                      ///< Largest knob distance from the base's centre, pixels. [>= 0]
+    engine::Ref<TouchManager> touchManager;   ///< The router, found or made before the first frame.
+    engine::Ref<engine::Transform> rockerBg;  ///< The base: the first child of the stick's object.
+    engine::Ref<engine::Transform> rocker;    ///< The knob: the first child of the base.
+    engine::Vector3 defaultVec{0};  ///< The base's rest position (world, screen pixels), taken before the first frame.
+    engine::Vector2 beginPos{0};    ///< Where the finger landed, screen pixels.
+    float maxDis = 100;             ///< Largest knob distance from the base's centre, pixels. [>= 0]
 
     /// The published direction: unit length while the finger is away from where it landed, zero otherwise.
     inline static engine::StaticValue<engine::Vector2> vector{engine::Vector2(0)};

@@ -12,8 +12,8 @@ namespace game {
 class JoyStickButton : public engine::Behaviour {
     ENGINE_TYPE(JoyStickButton)
 public:
-    bool active = false;        ///< A finger is bound to this control.
-    bool swallowTouch = true;   ///< A control that takes a finger hides the controls below it from that finger.
+    bool active = false;       ///< A finger is bound to this control.
+    bool swallowTouch = true;  ///< A control that takes a finger hides the controls below it from that finger.
 
     void setActive(bool state) { active = state; }
     bool isActive() const { return active; }

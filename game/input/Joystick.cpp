@@ -48,8 +48,11 @@ void Joystick::OnPointerUp(engine::PointerEventData&) {
 }
 
 ENGINE_FIELDS(Joystick) {
-    f.Field("MovementRange", &T::MovementRange).Unit("px").Min(0)
-     .Field("axesToUse", &T::axesToUse).Names({"Both", "OnlyHorizontal", "OnlyVertical"});
+    f.Field("MovementRange", &T::MovementRange)
+        .Unit("px")
+        .Min(0)
+        .Field("axesToUse", &T::axesToUse)
+        .Names({"Both", "OnlyHorizontal", "OnlyVertical"});
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ public:
         OnlyVertical = 2,
     };
 
-    std::int32_t MovementRange = 100;    ///< Largest knob offset per axis, pixels. [>= 0]
+    std::int32_t MovementRange = 100;         ///< Largest knob offset per axis, pixels. [>= 0]
     AxisOption axesToUse = AxisOption::Both;  ///< Which axes the knob follows.
 
     /// The published deflection, x right and y up on screen, each a whole

@@ -18,16 +18,13 @@ void TouchManager::Update() {
                 Bind(touch.fingerId, touch.position);
                 Forward(touch.fingerId, Phase::Began, touch.position);
                 break;
-            case engine::TouchPhase::Moved:
-                Forward(touch.fingerId, Phase::Move, touch.position);
-                break;
+            case engine::TouchPhase::Moved: Forward(touch.fingerId, Phase::Move, touch.position); break;
             case engine::TouchPhase::Ended:
             case engine::TouchPhase::Canceled:  // the system took the finger: it will never lift
                 Forward(touch.fingerId, Phase::End, touch.position);
                 Release(touch.fingerId);
                 break;
-            case engine::TouchPhase::Stationary:
-                break;
+            case engine::TouchPhase::Stationary: break;
         }
     }
 }
@@ -65,12 +62,8 @@ void TouchManager::Forward(std::int32_t fingerId, Phase phase, engine::Vector2 p
             case Phase::Began:
                 engine::Guarded(control, "OnTouchBegan", [&] { control->OnTouchBegan(position); });
                 break;
-            case Phase::Move:
-                engine::Guarded(control, "OnTouchMove", [&] { control->OnTouchMove(position); });
-                break;
-            case Phase::End:
-                engine::Guarded(control, "OnTouchEnd", [&] { control->OnTouchEnd(position); });
-                break;
+            case Phase::Move: engine::Guarded(control, "OnTouchMove", [&] { control->OnTouchMove(position); }); break;
+            case Phase::End: engine::Guarded(control, "OnTouchEnd", [&] { control->OnTouchEnd(position); }); break;
         }
     }
 }

@@ -37,8 +37,9 @@ void DoorBehavior::Close() {
 
 void DoorBehavior::ShowState(bool open) {
     if (engine::Animator* animator = anim.Get()) animator->SetBool(openString, open);
-    else engine::Log::Error("DoorBehavior on '" + name() + "': no anim is set, so the door is not seen to " +
-                            (open ? "open" : "close"));
+    else
+        engine::Log::Error("DoorBehavior on '" + name() + "': no anim is set, so the door is not seen to " +
+                           (open ? "open" : "close"));
 }
 
 void DoorBehavior::DelayOpen(float waitVal) { StartRoutine(DelayedToggle(true, waitVal)); }

@@ -21,8 +21,6 @@ void FlashLightProfileTrigger::OnTriggerEnter(engine::Collider& other) {
     if (light) light->SetProfile(profile);
 }
 
-ENGINE_FIELDS(FlashLightProfileTrigger) {
-    f.Field("profile", &T::profile);
-}
+ENGINE_FIELDS(FlashLightProfileTrigger) { f.Field("profile", &T::profile); }
 
 }  // namespace game

@@ -20,7 +20,8 @@ void HeartBagBehavior::Start() {
             continue;
         }
         // Bound to this bag, so a use after the bag is gone runs nothing.
-        link->OnInteract.Add(*this, [this] { IncreaseBeatSpeed(); }, "IncreaseBeatSpeed");
+        link->OnInteract.Add(
+            *this, [this] { IncreaseBeatSpeed(); }, "IncreaseBeatSpeed");
     }
     if (HeartBeatBehavior* h = heart.Get()) heartBeatStartLevel = h->panicLevel;
     else ReportMissing("heart");
@@ -38,9 +39,8 @@ void HeartBagBehavior::KillEffects() {
 void HeartBagBehavior::IncreaseBeatSpeed() {
     currIncrement += 1;
     // No links counts as done (x = 1) rather than a division by zero.
-    const float x = chains.empty() ? 1.0f
-                                   : engine::Clamp01(static_cast<float>(currIncrement) /
-                                                     static_cast<float>(chains.size()));
+    const float x =
+        chains.empty() ? 1.0f : engine::Clamp01(static_cast<float>(currIncrement) / static_cast<float>(chains.size()));
 
     if (engine::Animator* a = heartBeatAnimator.Get()) a->speed(engine::Lerp(1.0f, maxBeatSpeed, x));
     else ReportMissing("heartBeatAnimator");
@@ -58,8 +58,7 @@ void HeartBagBehavior::IncreaseBeatSpeed() {
     if (p->bursts.empty())
         engine::Log::Error("HeartBagBehavior on '" + name() + "': bloodEffect on '" + p->name() +
                            "' has no burst to pace");
-    else
-        p->bursts[0].repeatInterval = engine::Lerp(bloodEffectMinDur, bloodEffectMaxDur, x);
+    else p->bursts[0].repeatInterval = engine::Lerp(bloodEffectMinDur, bloodEffectMaxDur, x);
     p->Play();
 }
 

@@ -16,8 +16,6 @@ void InteractableChain::MoveUpChain() {
     if (InteractableChain* next = nextInChain.Get()) next->gameObject().SetActive(true);
 }
 
-ENGINE_FIELDS(InteractableChain) {
-    f.Field("nextInChain", &T::nextInChain);
-}
+ENGINE_FIELDS(InteractableChain) { f.Field("nextInChain", &T::nextInChain); }
 
 }  // namespace game

@@ -8,8 +8,10 @@
 namespace game {
 
 ENGINE_MESSAGES(Item) {
-    m.Op("SetLayer", &Item::SetLayer).Op("SetUI", &Item::SetUI).Op("SetWorld", &Item::SetWorld).Op("PickedUp",
-                                                                                                  &Item::PickedUp);
+    m.Op("SetLayer", &Item::SetLayer)
+        .Op("SetUI", &Item::SetUI)
+        .Op("SetWorld", &Item::SetWorld)
+        .Op("PickedUp", &Item::PickedUp);
 }
 
 void Item::Start() {

@@ -10,7 +10,7 @@ namespace game {
 class ItemPickup : public engine::Behaviour {
     ENGINE_TYPE(ItemPickup)
 public:
-    engine::Ref<Item> item;    ///< The item this volume hands over.
+    engine::Ref<Item> item;       ///< The item this volume hands over.
     engine::ActionList OnPickup;  ///< Runs after a successful pickup.
 
     void OnTriggerEnter(engine::Collider& other) override;

@@ -82,7 +82,9 @@ void ItemUI::ShowItem(Item* item) {
     if (CameraTarget* target = item->targetObj.Get()) target->active = true;
     else engine::Log::Error("Item on '" + item->name() + "': targetObj is not set; the view does not turn to it");
     if (state) state->LockedPosition(true);
-    else engine::Log::Error("ItemUI on '" + name() + "': state is not set; the player is not held during the inspection");
+    else
+        engine::Log::Error("ItemUI on '" + name() +
+                           "': state is not set; the player is not held during the inspection");
     SetHeight();
 }
 

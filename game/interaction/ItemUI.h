@@ -26,27 +26,28 @@ namespace game {
 class ItemUI : public engine::Behaviour {
     ENGINE_TYPE(ItemUI)
 public:
-    std::shared_ptr<PlayerState> state;         ///< Shared player state.
-    engine::Ref<PauseMenuBehavior> pauseMenu;   ///< Closed and disabled during an inspection; may be empty.
-    engine::Ref<engine::Text> nameText;         ///< Shows the item's name.
-    engine::Ref<engine::Text> headerText;       ///< Shows the item's header.
-    engine::Ref<TypedText> descrptText;         ///< Types the item's description.
-    engine::Ref<engine::Button> exitBtn;        ///< Ends the inspection.
-    float textFadeDuration = 1;                 ///< Fade-in of the panel's texts, seconds. [>= 0]
-    engine::Ref<engine::RectTransform> panel;   ///< The information panel.
-    engine::Vector2 offscreenDirection{1, 0};   ///< Where the panel is parked, a multiplier per axis (e.g. (1, 0) right).
+    std::shared_ptr<PlayerState> state;        ///< Shared player state.
+    engine::Ref<PauseMenuBehavior> pauseMenu;  ///< Closed and disabled during an inspection; may be empty.
+    engine::Ref<engine::Text> nameText;        ///< Shows the item's name.
+    engine::Ref<engine::Text> headerText;      ///< Shows the item's header.
+    engine::Ref<TypedText> descrptText;        ///< Types the item's description.
+    engine::Ref<engine::Button> exitBtn;       ///< Ends the inspection.
+    float textFadeDuration = 1;                ///< Fade-in of the panel's texts, seconds. [>= 0]
+    engine::Ref<engine::RectTransform> panel;  ///< The information panel.
+    engine::Vector2 offscreenDirection{1,
+                                       0};  ///< Where the panel is parked, a multiplier per axis (e.g. (1, 0) right).
     engine::Ref<engine::RectTransform> itemPosition;  ///< Its lower-left anchor marks the item's screen spot.
-    float raiseTime = 1;                        ///< Rise to eye height, seconds. [>= 0]
-    float moveTime = 1;                         ///< Float to the screen spot and turn to the camera, seconds. [>= 0]
+    float raiseTime = 1;                              ///< Rise to eye height, seconds. [>= 0]
+    float moveTime = 1;  ///< Float to the screen spot and turn to the camera, seconds. [>= 0]
 
     // Runtime state.
-    engine::Vector2 offscreenPos{0};            ///< The panel's parked position, fixed at start-up.
-    engine::Vector2 onScreenPos{0};             ///< The panel's position as placed.
-    engine::Ref<CameraControls> mainCam;        ///< The player's camera controls.
-    engine::Ref<CameraQuad> quad;               ///< Darkens the view behind the item.
-    engine::Ref<Item> activeItem;               ///< The item being inspected.
-    engine::Vector3 worldPosition{0};           ///< World point of the item's screen spot.
-    float alpha = 0;                            ///< Opacity of the panel's texts. [0, 1]
+    engine::Vector2 offscreenPos{0};                  ///< The panel's parked position, fixed at start-up.
+    engine::Vector2 onScreenPos{0};                   ///< The panel's position as placed.
+    engine::Ref<CameraControls> mainCam;              ///< The player's camera controls.
+    engine::Ref<CameraQuad> quad;                     ///< Darkens the view behind the item.
+    engine::Ref<Item> activeItem;                     ///< The item being inspected.
+    engine::Vector3 worldPosition{0};                 ///< World point of the item's screen spot.
+    float alpha = 0;                                  ///< Opacity of the panel's texts. [0, 1]
     std::vector<engine::Ref<engine::Text>> allTexts;  ///< Every text under the display.
 
     void Start() override;

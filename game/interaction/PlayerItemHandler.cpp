@@ -23,7 +23,9 @@ void PlayerItemHandler::TriggerPickup(Item* item) {
     }
     activeItem = item;
     if (ItemUI* ui = itemUI.Get()) ui->ShowItem(item);
-    else engine::Log::Error("PlayerItemHandler on '" + name() + "': no ItemUI; the item '" + item->name() + "' is not shown");
+    else
+        engine::Log::Error("PlayerItemHandler on '" + name() + "': no ItemUI; the item '" + item->name() +
+                           "' is not shown");
 }
 
 ENGINE_FIELDS(PlayerItemHandler) {

@@ -28,10 +28,8 @@ void AmbientSoundHandler::Update() {
     const bool sliding = player && player->IsState(PlayerMovement::MoveState::sliding);
     // Only while above 0: at silence the next frame takes one roll-in step, so a long
     // slide hovers just above silence rather than holding at 0.
-    if (sliding && volume > 0)
-        src->volume(engine::MoveTowards(volume, 0, volumeRolloff * dt));
-    else if (volume != targetVolume)
-        src->volume(engine::MoveTowards(volume, targetVolume, volumeRollIn * dt));
+    if (sliding && volume > 0) src->volume(engine::MoveTowards(volume, 0, volumeRolloff * dt));
+    else if (volume != targetVolume) src->volume(engine::MoveTowards(volume, targetVolume, volumeRollIn * dt));
 }
 
 void AmbientSoundHandler::SetAmbience(std::shared_ptr<engine::AudioClip> clip, float volume, float spatialBlend) {

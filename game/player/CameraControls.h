@@ -25,12 +25,12 @@ class CameraControls : public engine::Behaviour {
 public:
     /// Shared player state: World looks freely, Locked follows a look-at target, UI does nothing.
     std::shared_ptr<PlayerState> state;
-    engine::Ref<PlayerMovement> movement;                ///< Read for its move state and pull.
+    engine::Ref<PlayerMovement> movement;                 ///< Read for its move state and pull.
     engine::Ref<engine::CharacterController> controller;  ///< The capsule whose height changes.
-    engine::Ref<engine::Transform> camPivot;             ///< Child carrying the camera: pitch and eye height.
-    engine::Ref<engine::Camera> cam;                     ///< Its field of view follows the setting.
-    std::shared_ptr<ObjectFloat> sensitivity;            ///< Look sensitivity setting, a fraction. [0, 1]
-    std::shared_ptr<ObjectFloat> FOV;                    ///< Field-of-view setting, a fraction. [0, 1]
+    engine::Ref<engine::Transform> camPivot;              ///< Child carrying the camera: pitch and eye height.
+    engine::Ref<engine::Camera> cam;                      ///< Its field of view follows the setting.
+    std::shared_ptr<ObjectFloat> sensitivity;             ///< Look sensitivity setting, a fraction. [0, 1]
+    std::shared_ptr<ObjectFloat> FOV;                     ///< Field-of-view setting, a fraction. [0, 1]
     float minSensitivity = 10;           ///< Sensitivity at fraction 0; a pixel turns 0.01 × this, degrees. [>= 0]
     float maxSensitivity = 100;          ///< Sensitivity at fraction 1. [>= 0]
     float minFOV = 50;                   ///< Vertical field of view at fraction 0, degrees. (0, 180)
@@ -41,10 +41,10 @@ public:
     float crawlingControllerHeight = 1;  ///< Capsule height while sliding or crawling, units. [>= 0]
     float walkingHeight = 0.8f;          ///< Eye height while walking, units; replaced on start by the pivot's.
 
-    engine::Vector2 lookAxis{0};       ///< This frame's look input.
-    float yRot = 0;                    ///< Yaw of the player object, degrees.
-    float xRot = 0;                    ///< Pitch of the pivot, degrees, positive looking down. [-90, 90]
-    float defaultControllerHeight = 2; ///< The walking capsule height, taken on start, units.
+    engine::Vector2 lookAxis{0};        ///< This frame's look input.
+    float yRot = 0;                     ///< Yaw of the player object, degrees.
+    float xRot = 0;                     ///< Pitch of the pivot, degrees, positive looking down. [-90, 90]
+    float defaultControllerHeight = 2;  ///< The walking capsule height, taken on start, units.
 
     /// Sensitivity for the setting's fraction (clamped to [0, 1]).
     float GetSensitivity() const;

@@ -16,12 +16,13 @@ class CameraShake : public engine::Behaviour {
 public:
     /// One kind of shake.
     struct ShakeProfile {
-        float avgMagnitude = 0.05f;     ///< Mean offset along each axis, local units. [>= 0]
-        float magnitudeRange = 0.02f;   ///< Width of the uniform spread of the offset around avgMagnitude, local units. [>= 0]
-        float avgFrequency = 20;        ///< Mean jumps per second. [> 0]
-        float frequencyRange = 5;       ///< Width of the uniform spread of the frequency, per second. [0, 2 x avgFrequency)
-        float duration = 0.5f;          ///< Seconds the shake lasts. [>= 0]
-        engine::Vector3 shakeAxis{1};   ///< Per-axis weight of the offset; 0 keeps an axis still.
+        float avgMagnitude = 0.05f;  ///< Mean offset along each axis, local units. [>= 0]
+        float magnitudeRange =
+            0.02f;  ///< Width of the uniform spread of the offset around avgMagnitude, local units. [>= 0]
+        float avgFrequency = 20;   ///< Mean jumps per second. [> 0]
+        float frequencyRange = 5;  ///< Width of the uniform spread of the frequency, per second. [0, 2 x avgFrequency)
+        float duration = 0.5f;     ///< Seconds the shake lasts. [>= 0]
+        engine::Vector3 shakeAxis{1};  ///< Per-axis weight of the offset; 0 keeps an axis still.
     };
 
     ShakeProfile currProfile;           ///< The profile in use.

@@ -17,12 +17,12 @@ namespace game {
 class CameraTarget : public engine::Behaviour {
     ENGINE_TYPE(CameraTarget)
 public:
-    bool active = false;         ///< The target wants the camera.
-    float lookAtSmoothing = 5;   ///< Turning rate: fraction of the way per second. [>= 0]
-    bool lockPosition = true;    ///< Also freeze the player while active.
+    bool active = false;                     ///< The target wants the camera.
+    float lookAtSmoothing = 5;               ///< Turning rate: fraction of the way per second. [>= 0]
+    bool lockPosition = true;                ///< Also freeze the player while active.
     engine::Ref<engine::Transform> mainCam;  ///< The camera pivot, found before the first frame.
     std::shared_ptr<PlayerState> pState;     ///< Shared player state.
-    bool _active = false;        ///< Whether the take-over has been applied.
+    bool _active = false;                    ///< Whether the take-over has been applied.
 
     /// Takes the camera over (true) or hands it back (false) at once.
     void ToggleActive(bool toggleVal);

@@ -10,8 +10,6 @@ void CrawlAreaTrigger::OnTriggerEnter(engine::Collider& other) {
     if (PlayerMovement* player = other.gameObject().GetComponent<PlayerMovement>()) player->ToggleCrawlState(toggleVal);
 }
 
-ENGINE_FIELDS(CrawlAreaTrigger) {
-    f.Field("toggleVal", &T::toggleVal);
-}
+ENGINE_FIELDS(CrawlAreaTrigger) { f.Field("toggleVal", &T::toggleVal); }
 
 }  // namespace game

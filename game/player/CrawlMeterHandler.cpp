@@ -48,11 +48,11 @@ void CrawlMeterHandler::Start() {
     // Found, never made: a bare manager with no levels would do more harm than a meter that is not refreshed.
     LevelManager* manager = LevelManager::Instance();
     if (!manager) manager = engine::FindObjectOfType<LevelManager>();
-    if (manager)
-        manager->OnLevelLoaded.Add(this, &CrawlMeterHandler::UpdatePlayer);
+    if (manager) manager->OnLevelLoaded.Add(this, &CrawlMeterHandler::UpdatePlayer);
     else
-        engine::Log::Warning("CrawlMeterHandler on '" + name() +
-                             "': no LevelManager in the loaded scenes, so the player is not looked up after level loads");
+        engine::Log::Warning(
+            "CrawlMeterHandler on '" + name() +
+            "': no LevelManager in the loaded scenes, so the player is not looked up after level loads");
     UpdatePlayer();
 }
 
@@ -68,7 +68,8 @@ void CrawlMeterHandler::EarlyRelease() {
         if (BlinkText* hint = holdText.Get()) hint->Blink();
     }
     if (engine::Image* image = fill.Get())
-        colorTween = engine::DOColor(*image, engine::Color::red(), redBounceDur).SetLoops(numBounces, engine::LoopType::Yoyo);
+        colorTween =
+            engine::DOColor(*image, engine::Color::red(), redBounceDur).SetLoops(numBounces, engine::LoopType::Yoyo);
 }
 
 void CrawlMeterHandler::Update() {

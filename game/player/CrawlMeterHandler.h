@@ -27,9 +27,9 @@ public:
     engine::Ref<BlinkText> holdText;
     /// The shared pull cooldown whose progress the meter shows.
     std::shared_ptr<ObjectTimer> timer;
-    float sliderUpdateSpeed = 0;  ///< How fast the meter follows the cooldown, meter units per second. [>= 0]
-    float curvePeak = 0;          ///< Pull curve position before which a release counts as too early. [0, 1]
-    float redBounceDur = 0;       ///< Seconds of one leg of a red flash. [>= 0]
+    float sliderUpdateSpeed = 0;    ///< How fast the meter follows the cooldown, meter units per second. [>= 0]
+    float curvePeak = 0;            ///< Pull curve position before which a release counts as too early. [0, 1]
+    float redBounceDur = 0;         ///< Seconds of one leg of a red flash. [>= 0]
     std::int32_t failsToBlink = 3;  ///< Early releases tolerated before the hint blinks. [>= 0]
     std::int32_t numBounces = 0;    ///< Legs of a flash (to red and back counts two). [>= 1; negative flashes for good]
     std::int32_t failsInRow = 0;    ///< Early releases since the hint last blinked.

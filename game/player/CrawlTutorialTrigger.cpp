@@ -53,8 +53,7 @@ void CrawlTutorialTrigger::SetTarget() {
         GameUIManager* ui = GameUIManager::Instance();
         if (engine::Transform* panel = ui ? CreateMonoGO::FindChild(&ui->transform(), "Panel_Hint") : nullptr)
             panel->gameObject().SetActive(true);
-        else
-            engine::Log::Error("CrawlTutorialTrigger on '" + name() + "': no \"Panel_Hint\" under the interface root");
+        else engine::Log::Error("CrawlTutorialTrigger on '" + name() + "': no \"Panel_Hint\" under the interface root");
     }
     isShow = true;
 }

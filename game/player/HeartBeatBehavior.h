@@ -19,11 +19,11 @@ public:
     bool stoppedBeating() const { return stoppedBeating_; }
 
     engine::Ref<engine::AudioSource> heartBeat;  ///< The looping heartbeat sound.
-    float minPanicFreq = 1;    ///< Playback pitch at panic 0. [-3, 3]
-    float maxPanicFreq = 1.5f; ///< Playback pitch at panic 1. [-3, 3]
-    float minVolume = 0;       ///< Volume at panic 0. [0, 1]
-    float maxVolume = 1;       ///< Volume at panic 1. [0, 1]
-    float killDur = 1;         ///< Seconds the panic takes to fall to 0 when the heart is stopped. [>= 0]
+    float minPanicFreq = 1;                      ///< Playback pitch at panic 0. [-3, 3]
+    float maxPanicFreq = 1.5f;                   ///< Playback pitch at panic 1. [-3, 3]
+    float minVolume = 0;                         ///< Volume at panic 0. [0, 1]
+    float maxVolume = 1;                         ///< Volume at panic 1. [0, 1]
+    float killDur = 1;  ///< Seconds the panic takes to fall to 0 when the heart is stopped. [>= 0]
     /// Current panic, normally 0 to 1; written by the heart handlers and the death fade.
     float panicLevel = 0;
 

@@ -14,7 +14,8 @@ void PlayerHeartHandler::Start() {
 void PlayerHeartHandler::Update() {
     HeartBeatBehavior* heart = playerHeart.Get();
     if (!heart || !scareMeter) {
-        missing_.SayKeyed(*this, "missing", std::string("no ") + (scareMeter ? "playerHeart" : "scareMeter") + " is set");
+        missing_.SayKeyed(*this, "missing",
+                          std::string("no ") + (scareMeter ? "playerHeart" : "scareMeter") + " is set");
         return;
     }
     if (heart->wasKilled()) return;  // the death fade owns the panic level now

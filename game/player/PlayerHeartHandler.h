@@ -18,7 +18,7 @@ public:
     /// The shared fear value the monsters raise; set to 0 through SetValue on start.
     std::shared_ptr<ObjectFloat> scareMeter;
     engine::Ref<HeartBeatBehavior> playerHeart;  ///< The player's heart.
-    float fadeOutSpeed = 0.5f;  ///< How much the scare meter drains, per second. [>= 0]
+    float fadeOutSpeed = 0.5f;                   ///< How much the scare meter drains, per second. [>= 0]
 
     void Start() override;
     void Update() override;

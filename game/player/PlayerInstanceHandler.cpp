@@ -24,14 +24,11 @@ void PlayerInstanceHandler::Start() {
         state->LockedPosition(false);
         state->SetState(PlayerState::State::World);
     } else {
-        engine::Log::Error("PlayerInstanceHandler on '" + name() +
-                           "': no state is set, so the player is not freed");
+        engine::Log::Error("PlayerInstanceHandler on '" + name() + "': no state is set, so the player is not freed");
     }
     if (LoadFader* fader = ScreenLinks::UIFader()) fader->FadeIn();
 }
 
-ENGINE_FIELDS(PlayerInstanceHandler) {
-    f.Field("state", &T::state);
-}
+ENGINE_FIELDS(PlayerInstanceHandler) { f.Field("state", &T::state); }
 
 }  // namespace game

@@ -23,10 +23,10 @@ namespace game {
 class PlayerLifeHandler : public engine::Behaviour {
     ENGINE_TYPE(PlayerLifeHandler)
 public:
-    engine::Ref<HeartBeatBehavior> playerHeart;      ///< The player's heart.
-    engine::Ref<engine::AudioSource> bodyDropSound;  ///< Body hitting the floor; its own clip plays once.
-    std::shared_ptr<MusicSoundHandler> musicHandler; ///< The shared music channel.
-    std::shared_ptr<engine::AudioClip> killMusic;    ///< Music of a death.
+    engine::Ref<HeartBeatBehavior> playerHeart;       ///< The player's heart.
+    engine::Ref<engine::AudioSource> bodyDropSound;   ///< Body hitting the floor; its own clip plays once.
+    std::shared_ptr<MusicSoundHandler> musicHandler;  ///< The shared music channel.
+    std::shared_ptr<engine::AudioClip> killMusic;     ///< Music of a death.
     float killVolumeRollDur = 1;  ///< Seconds the music fades out before the death screen loads. [>= 0]
     /// The full-screen fader under the user-interface root, found on start.
     engine::Ref<LoadFader> fader;
@@ -34,11 +34,11 @@ public:
     bool loaded = false;
     engine::Ref<PlayerMovement> controller;  ///< Read for its move state by the kick routine.
     engine::Ref<CameraKick> camKick;         ///< The camera's kick.
-    float deathKick = 0.3f;           ///< Distance of the camera kick at death, units. [any]
-    float timeBeforeDropDead = 0.5f;  ///< Seconds between the kick and the collapse animation. [>= 0]
+    float deathKick = 0.3f;                  ///< Distance of the camera kick at death, units. [any]
+    float timeBeforeDropDead = 0.5f;         ///< Seconds between the kick and the collapse animation. [>= 0]
     engine::Ref<engine::Animator> animator;  ///< The player's body animator.
-    std::string killString;        ///< Animator trigger of a death while standing.
-    std::string crouchKillString;  ///< Animator trigger of a death while crawling.
+    std::string killString;                  ///< Animator trigger of a death while standing.
+    std::string crouchKillString;            ///< Animator trigger of a death while crawling.
 
     /// Starts the death routine; no guard: every call starts another run.
     void Kill();

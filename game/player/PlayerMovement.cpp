@@ -162,7 +162,7 @@ void PlayerMovement::DownBtn() {
     // A second press before a release (two fingers) must not leave the first pull writing the value.
     crawlTween_.Kill(false);
     crawlTween_ = engine::Tween::To([this] { return crawlCurveValue_; }, [this](float v) { crawlCurveValue_ = v; },
-                                      1.0f, curveDuration)
+                                    1.0f, curveDuration)
                       .SetTarget(*this);
 }
 

@@ -42,27 +42,27 @@ public:
     bool isPulling() const { return isPulling_; }
     MoveState currentState() const { return currentState_; }
 
-    float gravity = 10;             ///< Falling speed while not grounded (a speed, not an acceleration), units/s. [>= 0]
-    float maxMoveSpeed = 4;         ///< Top walking speed, units/s. [>= 0]
-    float moveSpeed = 0.5f;         ///< Walking acceleration per pixel of stick deflection, units/s² per pixel. [>= 0]
-    float stopSpeed = 20;           ///< Walking deceleration with the stick released, units/s². [>= 0]
+    float gravity = 10;      ///< Falling speed while not grounded (a speed, not an acceleration), units/s. [>= 0]
+    float maxMoveSpeed = 4;  ///< Top walking speed, units/s. [>= 0]
+    float moveSpeed = 0.5f;  ///< Walking acceleration per pixel of stick deflection, units/s² per pixel. [>= 0]
+    float stopSpeed = 20;    ///< Walking deceleration with the stick released, units/s². [>= 0]
     float stoppedMagnitude = 0.1f;  ///< Slide speed below which sliding snaps to a stop, units/s. [>= 0]
     float slideCheckDist = 0.5f;    ///< Length of the slide probe beyond half the capsule's height, units. [>= 0]
     /// Shared top slide speed (its Value, units/s); reset to its default when the player starts.
     std::shared_ptr<ObjectFloat> maxSlideSpeed;
-    float slideSpeed = 20;          ///< Slide acceleration down a vertical face; × sine of the slope, units/s². [>= 0]
+    float slideSpeed = 20;  ///< Slide acceleration down a vertical face; × sine of the slope, units/s². [>= 0]
     /// Deceleration of the slide velocity off a slide, and fade rate of the walking
     /// and crawl velocities when their mode is not the current one, units/s². [>= 0]
     float slideStopSpeed = 5;
     engine::LayerMask slideMask = engine::Physics::DefaultRaycastLayers;  ///< Layers the slide probe hits.
-    float crawlSpeed = 1.5f;        ///< Forward crawl speed, units/s. [>= 0]
-    float crawlStopSpeed = 5;       ///< Crawl deceleration with the stick centred, units/s². [>= 0]
-    float pullMultiplier = 2;       ///< Peak factor of a pull, times the pull curve. [>= 0]
+    float crawlSpeed = 1.5f;                                              ///< Forward crawl speed, units/s. [>= 0]
+    float crawlStopSpeed = 5;  ///< Crawl deceleration with the stick centred, units/s². [>= 0]
+    float pullMultiplier = 2;  ///< Peak factor of a pull, times the pull curve. [>= 0]
     /// Shared cooldown restarted by every pull and advanced here until it ends.
     std::shared_ptr<ObjectTimer> crawlCooldown;
     /// Shape of a pull, sampled at crawlCurveValue in [0, 1].
     engine::AnimationCurve crawlCurve{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}};
-    float curveDuration = 1;        ///< Seconds a pull's curve position takes from 0 to 1. [>= 0]
+    float curveDuration = 1;  ///< Seconds a pull's curve position takes from 0 to 1. [>= 0]
     /// Shared player state; LockedPosition freezes all movement.
     std::shared_ptr<PlayerState> state;
     /// The capsule on this object, taken on start.

@@ -15,8 +15,9 @@ engine::Routine PosititonalSoundPoolSystem::FindPlayer() {
         return manager && manager->fullyLoaded();
     });
     if (PlayerMovement* player = engine::FindObjectOfType<PlayerMovement>()) target_ = &player->transform();
-    else engine::Log::Error("PosititonalSoundPoolSystem on '" + name() +
-                            "': no PlayerMovement in the loaded scenes, so its sounds cannot be placed");
+    else
+        engine::Log::Error("PosititonalSoundPoolSystem on '" + name() +
+                           "': no PlayerMovement in the loaded scenes, so its sounds cannot be placed");
 }
 
 void PosititonalSoundPoolSystem::PlaySound() {

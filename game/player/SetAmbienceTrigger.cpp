@@ -1,7 +1,6 @@
 #include "game/player/SetAmbienceTrigger.h"
 
 #include "engine/audio/AudioClip.h"
-
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "game/player/AmbientSoundHandler.h"

@@ -11,16 +11,16 @@ namespace game::shake {
 /// A jump interval of 1 / f seconds, f uniform over the profile's frequency spread.
 template <typename Profile>
 Timer NextJumpTimer(const Profile& prof) {
-    const float f = engine::Random::Range(prof.avgFrequency - prof.frequencyRange / 2,
-                                          prof.avgFrequency + prof.frequencyRange / 2);
+    const float f =
+        engine::Random::Range(prof.avgFrequency - prof.frequencyRange / 2, prof.avgFrequency + prof.frequencyRange / 2);
     return Timer(1 / f);
 }
 
 /// One magnitude from the profile's spread; with randomSign it is negated on even odds.
 template <typename Profile>
 float Magnitude(const Profile& prof, bool randomSign) {
-    float m = engine::Random::Range(prof.avgMagnitude - prof.magnitudeRange / 2,
-                                    prof.avgMagnitude + prof.magnitudeRange / 2);
+    float m =
+        engine::Random::Range(prof.avgMagnitude - prof.magnitudeRange / 2, prof.avgMagnitude + prof.magnitudeRange / 2);
     if (randomSign && engine::Random::Range(0.0f, 1.0f) > 0.5f) m = -m;
     return m;
 }

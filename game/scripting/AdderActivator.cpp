@@ -9,8 +9,6 @@ void AdderActivator::OnTriggerEnter(engine::Collider& /*other*/) {
     else engine::Log::Error("AdderActivator on '" + name() + "': adder is not set");
 }
 
-ENGINE_FIELDS(AdderActivator) {
-    f.Field("adder", &T::adder);
-}
+ENGINE_FIELDS(AdderActivator) { f.Field("adder", &T::adder); }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/scripting/AnimEventsHandler.h"
 
-#include "engine/core/Fields.h"
-
 #include <string>
+
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -20,8 +20,6 @@ void AnimEventsHandler::InvokeEvents(int index) {
 
 AnimEventsHandler::~AnimEventsHandler() = default;
 
-ENGINE_FIELDS(AnimEventsHandler) {
-    f.Field("animEvents", &T::animEvents);
-}
+ENGINE_FIELDS(AnimEventsHandler) { f.Field("animEvents", &T::animEvents); }
 
 }  // namespace game

@@ -11,8 +11,6 @@ void DestroyTrigger::OnTriggerEnter(engine::Collider& /*other*/) {
         if (engine::SceneObject* obj = target.Get()) engine::Destroy(obj);
 }
 
-ENGINE_FIELDS(DestroyTrigger) {
-    f.Field("toDestroy", &T::toDestroy);
-}
+ENGINE_FIELDS(DestroyTrigger) { f.Field("toDestroy", &T::toDestroy); }
 
 }  // namespace game

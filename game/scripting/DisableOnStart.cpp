@@ -17,8 +17,6 @@ engine::Routine DisableOnStart::DisableAfterDelay() {
     gameObject().SetActive(false);
 }
 
-ENGINE_FIELDS(DisableOnStart) {
-    f.Field("timeToDisable", &T::timeToDisable).Unit("s").Min(0);
-}
+ENGINE_FIELDS(DisableOnStart) { f.Field("timeToDisable", &T::timeToDisable).Unit("s").Min(0); }
 
 }  // namespace game

@@ -17,13 +17,13 @@ namespace game {
 class FunLevelEffect : public engine::Behaviour {
     ENGINE_TYPE(FunLevelEffect)
 public:
-    std::shared_ptr<FunStat> Fun;                 ///< The meter watched.
-    engine::Ref<engine::ParticleSystem> effect;   ///< Emits the bursts.
-    std::int32_t effectEmissionAmount = 30;       ///< Particles per burst. [>= 0]
+    std::shared_ptr<FunStat> Fun;                ///< The meter watched.
+    engine::Ref<engine::ParticleSystem> effect;  ///< Emits the bursts.
+    std::int32_t effectEmissionAmount = 30;      ///< Particles per burst. [>= 0]
     /// The burst colour of each whole level, from level 0; every level the meter can reach needs one.
     std::vector<engine::Color> colorProfiles;
     std::shared_ptr<engine::Material> effectMaterial;  ///< The particles' material; its "_Color" is set per burst.
-    std::int32_t lastLevel = 0;                   ///< The whole level of the last burst.
+    std::int32_t lastLevel = 0;                        ///< The whole level of the last burst.
 
     /// Follows the meter from now on.
     void Start() override;

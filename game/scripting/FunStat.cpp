@@ -24,8 +24,6 @@ void FunStat::ResetState() {
     activeMultiplier_.reset();
 }
 
-ENGINE_FIELDS(FunStat) {
-    f.Field("OnLevelChange", &T::OnLevelChange);
-}
+ENGINE_FIELDS(FunStat) { f.Field("OnLevelChange", &T::OnLevelChange); }
 
 }  // namespace game

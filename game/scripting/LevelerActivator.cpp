@@ -10,8 +10,6 @@ void LevelerActivator::OnTriggerEnter(engine::Collider& /*other*/) {
     else engine::Log::Error("LevelerActivator on '" + name() + "': leveler is not set");
 }
 
-ENGINE_FIELDS(LevelerActivator) {
-    f.Field("leveler", &T::leveler);
-}
+ENGINE_FIELDS(LevelerActivator) { f.Field("leveler", &T::leveler); }
 
 }  // namespace game

@@ -13,8 +13,6 @@ void OnTriggerIterationEvent::OnTriggerEnter(engine::Collider& other) {
     if (step->IsIteration()) OnTriggerEvent::OnTriggerEnter(other);
 }
 
-ENGINE_FIELDS(OnTriggerIterationEvent) {
-    f.Field("iteration", &T::iteration);
-}
+ENGINE_FIELDS(OnTriggerIterationEvent) { f.Field("iteration", &T::iteration); }
 
 }  // namespace game

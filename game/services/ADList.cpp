@@ -1,8 +1,8 @@
 #include "game/services/ADList.h"
 
-#include "engine/core/Fields.h"
-
 #include <algorithm>
+
+#include "engine/core/Fields.h"
 
 namespace game {
 
@@ -38,7 +38,9 @@ ADList::ADList() {
 
 ENGINE_FIELDS(BtnList) {
     f.Field("name", &T::name);
-    f.Field("m_adType", &T::m_adType).Names({"OV都弹广告按钮", "OPPO广告的按钮", "VIVO广告的按钮", "测试原生的按钮", "测试插屏的按钮", "游戏操作的按钮", "激励广告的按钮", "不接广告的按钮", "更新列表的按钮"});
+    f.Field("m_adType", &T::m_adType)
+        .Names({"OV都弹广告按钮", "OPPO广告的按钮", "VIVO广告的按钮", "测试原生的按钮", "测试插屏的按钮",
+                "游戏操作的按钮", "激励广告的按钮", "不接广告的按钮", "更新列表的按钮"});
     f.Field("按钮列表", &T::按钮列表);
 }
 

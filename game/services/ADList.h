@@ -11,15 +11,15 @@ namespace game {
 
 /// The kinds of button list: which placement a press on a listed button asks for.
 enum class ADType : int {
-    OV都弹广告按钮 = 0,    ///< OPPO then VIVO, then the anywhere ad.
-    OPPO广告的按钮 = 1,    ///< OPPO, then the anywhere ad.
-    VIVO广告的按钮 = 2,    ///< VIVO, then the anywhere ad.
-    测试原生的按钮 = 3,    ///< The test native ad, then the anywhere ad.
-    测试插屏的按钮 = 4,    ///< The test interstitial, then the anywhere ad.
-    游戏操作的按钮 = 5,    ///< The play ad only.
-    激励广告的按钮 = 6,    ///< Exempt: reward-video buttons.
-    不接广告的按钮 = 7,    ///< Exempt.
-    更新列表的按钮 = 8,    ///< Refreshes the registration, then the anywhere ad.
+    OV都弹广告按钮 = 0,  ///< OPPO then VIVO, then the anywhere ad.
+    OPPO广告的按钮 = 1,  ///< OPPO, then the anywhere ad.
+    VIVO广告的按钮 = 2,  ///< VIVO, then the anywhere ad.
+    测试原生的按钮 = 3,  ///< The test native ad, then the anywhere ad.
+    测试插屏的按钮 = 4,  ///< The test interstitial, then the anywhere ad.
+    游戏操作的按钮 = 5,  ///< The play ad only.
+    激励广告的按钮 = 6,  ///< Exempt: reward-video buttons.
+    不接广告的按钮 = 7,  ///< Exempt.
+    更新列表的按钮 = 8,  ///< Refreshes the registration, then the anywhere ad.
 };
 
 /// Number of ADType values (one list each).
@@ -52,9 +52,9 @@ class ADList : public engine::SharedAsset {
 public:
     ADList();
 
-    bool 关闭Log = false;     ///< Stored setting; nothing reads it.
+    bool 关闭Log = false;      ///< Stored setting; nothing reads it.
     bool 打印按钮名字 = true;  ///< Stored setting; nothing reads it.
-    bool 接口Log = false;     ///< Stored setting; nothing reads it.
+    bool 接口Log = false;      ///< Stored setting; nothing reads it.
     std::array<BtnList, kADTypeCount> 按钮列表;
 
     BtnList& List(ADType type) { return 按钮列表[static_cast<std::size_t>(type)]; }

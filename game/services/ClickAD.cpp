@@ -38,7 +38,9 @@ void ClickAD::OnPointerDown(engine::PointerEventData&) {
 }
 
 ENGINE_FIELDS(ClickAD) {
-    f.Field("_adtype", &T::_adtype).Names({"ShowTestNative", "ShowTestTable", "ShowADOnPlay", "ShowADOnAnyWhere", "ShowOPPO", "ShowVIVO", "ShowOV"});
+    f.Field("_adtype", &T::_adtype)
+        .Names(
+            {"ShowTestNative", "ShowTestTable", "ShowADOnPlay", "ShowADOnAnyWhere", "ShowOPPO", "ShowVIVO", "ShowOV"});
     f.Field("弹出广告的点击次数", &T::弹出广告的点击次数).Min(0);
     f.Field("ClickTime", &T::ClickTime);
 }

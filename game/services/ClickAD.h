@@ -27,8 +27,8 @@ class ClickAD : public engine::Behaviour, public engine::IPointerDownHandler {
     ENGINE_TYPE(ClickAD)
 public:
     ADClass _adtype = ADClass::ShowADOnAnyWhere;  ///< The placement asked for.
-    int 弹出广告的点击次数 = 0;                    ///< Presses let pass before an ad. [>= 0]
-    int ClickTime = 0;                              ///< Presses counted since the last ad.
+    int 弹出广告的点击次数 = 0;                   ///< Presses let pass before an ad. [>= 0]
+    int ClickTime = 0;                            ///< Presses counted since the last ad.
 
     void OnPointerDown(engine::PointerEventData& eventData) override;
 };

@@ -13,7 +13,7 @@ namespace game {
 class EmailManager : public engine::Behaviour {
     ENGINE_TYPE(EmailManager)
 public:
-    engine::Ref<engine::Text> EmailNum;  ///< The label; the first text under the object when preparation finds none.
+    engine::Ref<engine::Text> EmailNum;    ///< The label; the first text under the object when preparation finds none.
     std::string TestValue = "1234567890";  ///< The value sent with the request.
     /// The mailbox's domain, appended to the host's answer.
     std::string mailSuffix = "@crawlspace.example";

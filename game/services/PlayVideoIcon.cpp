@@ -27,8 +27,6 @@ void PlayVideoIcon::SetIcon(bool type) {
     else engine::Log::Error("PlayVideoIcon on '" + name() + "': _chi is not set; the icon cannot be shown or hidden");
 }
 
-ENGINE_FIELDS(PlayVideoIcon) {
-    f.Field("_chi", &T::_chi);
-}
+ENGINE_FIELDS(PlayVideoIcon) { f.Field("_chi", &T::_chi); }
 
 }  // namespace game

@@ -10,8 +10,8 @@ engine::StaticValue<engine::Ref<QuorlRewardManager>> QuorlRewardManager::instanc
 engine::StaticValue<QuorlRewardManager::RewardAction> QuorlRewardManager::rewardAction_{};
 
 ENGINE_MESSAGES(QuorlRewardManager) {
-    m.HostOp("RewardCallBack", static_cast<void (QuorlRewardManager::*)(const std::string&)>(
-                                   &QuorlRewardManager::RewardCallBack));
+    m.HostOp("RewardCallBack",
+             static_cast<void (QuorlRewardManager::*)(const std::string&)>(&QuorlRewardManager::RewardCallBack));
 }
 
 QuorlRewardManager* QuorlRewardManager::instance() { return instance_.get().Get(); }
@@ -49,8 +49,8 @@ void QuorlRewardManager::ShowVideoAD(const std::string& GameObjectName, const st
     ShowAD("ShowVideo", GameObjectName, Method, Value);
 }
 
-void QuorlRewardManager::ShowAD(const std::string& ADName, const std::string& GameObjectName,
-                                const std::string& Method, const std::string& Value) {
+void QuorlRewardManager::ShowAD(const std::string& ADName, const std::string& GameObjectName, const std::string& Method,
+                                const std::string& Value) {
     QuorlADManager::ShowAD(ADName, GameObjectName, Method, Value);
 }
 

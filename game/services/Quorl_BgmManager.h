@@ -22,8 +22,9 @@ public:
     /// The first manager; nullptr before one exists or once it is gone.
     static Quorl_BgmManager* instance();
 
-    engine::Ref<engine::AudioSource> _aud;              ///< The music source (looping, ignores listener pause).
-    std::shared_ptr<engine::AudioClip> _backGroundMusic;  ///< Made the source's clip before the first frame; may be empty.
+    engine::Ref<engine::AudioSource> _aud;  ///< The music source (looping, ignores listener pause).
+    std::shared_ptr<engine::AudioClip>
+        _backGroundMusic;  ///< Made the source's clip before the first frame; may be empty.
 
     /// Stored setting: 1 music on, 0 off. Absent: on.
     static inline const std::string BGM_TYPE = "BGM_TYPE";

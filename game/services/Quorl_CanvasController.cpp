@@ -33,8 +33,7 @@ void Quorl_CanvasController::Start() {
 
     if (engine::Slider* slider = LoadingSlider.Get()) slider->interactable(false);
     ALL_Quorl_Panel_Close().Invoke();
-    if (engine::Button* button = StartButton.Get())
-        button->onClick.Add(*this, [this] { StartGame(); });
+    if (engine::Button* button = StartButton.Get()) button->onClick.Add(*this, [this] { StartGame(); });
     else
         engine::Log::Error("Quorl_CanvasController on '" + name() +
                            "': StartButton is not set; the game cannot be started from this canvas");

@@ -30,7 +30,7 @@ public:
     /// Raised to show the pause info panel with the given text.
     static PauseEvent& ShowPausePanel() { return showPause_.get(); }
 
-    float MINI_LOADING_TIME = 2;  ///< Shortest time the loading panel stays up, seconds. [>= 0]
+    float MINI_LOADING_TIME = 2;                    ///< Shortest time the loading panel stays up, seconds. [>= 0]
     std::shared_ptr<engine::AsyncOperation> async;  ///< The running scene load, if any.
     engine::Ref<engine::SceneObject> HomePanel;     ///< Holds the start button.
     engine::Ref<engine::SceneObject> LoadingPanel;  ///< Shown while the game's first scene loads.

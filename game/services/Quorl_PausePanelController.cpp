@@ -22,8 +22,6 @@ engine::Routine Quorl_PausePanelController::EnableButtonLater() {
     if (engine::Button* button = GetComponentInChildren<engine::Button>(true)) button->interactable(true);
 }
 
-ENGINE_FIELDS(Quorl_PausePanelController) {
-    f.Field("PauseTimeScale", &T::PauseTimeScale).Min(0);
-}
+ENGINE_FIELDS(Quorl_PausePanelController) { f.Field("PauseTimeScale", &T::PauseTimeScale).Min(0); }
 
 }  // namespace game

@@ -105,8 +105,7 @@ void Quorl_PausePanelManager::Start() {
         if (engine::Transform* child = transform().Find(Quorl_PausePanelController::PanelName))
             PausePanel = &child->gameObject();
     }
-    engine::Button* pauseButton =
-        PausePanel ? PausePanel->GetComponentInChildren<engine::Button>(true) : nullptr;
+    engine::Button* pauseButton = PausePanel ? PausePanel->GetComponentInChildren<engine::Button>(true) : nullptr;
     if (pauseButton) pauseButton->onClick.Add(*this, [this] { OnPauseButton(); });
     else engine::Log::Error("Quorl_PausePanelManager on '" + name() + "': no pause panel with a continue button");
 
@@ -195,8 +194,7 @@ void Quorl_PausePanelManager::ShowTip(const std::string& info, int Delay) {
         // A countdown still running owns the real label: stop it and count down from that label.
         if (countdown_.IsRunning()) {
             StopRoutine(countdown_);
-            if (engine::Text* label = button->GetComponentInChildren<engine::Text>(true))
-                label->text(countdownLabel_);
+            if (engine::Text* label = button->GetComponentInChildren<engine::Text>(true)) label->text(countdownLabel_);
         }
         countdown_ = StartRoutine(Countdown(engine::Ref<engine::Button>(*button), Delay));
     } else {

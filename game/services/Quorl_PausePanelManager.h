@@ -27,11 +27,11 @@ public:
     std::string 健康提示 = "健康游戏提醒：请合理安排游戏时间。";  ///< The healthy-gaming notice.
     std::vector<std::string> 宣传图;  ///< Promotional pictures (sprite names) for the pause panel; at least one.
     bool 定时提示 = false;            ///< Whether the notice repeats on a timer.
-    int TipDelay = 30;                ///< Interval of the notice, seconds of game time; the first comes after 1.5 x. [>= 1]
-    bool 跨场景展示 = true;           ///< Whether the canvas survives scene loads.
-    engine::Ref<engine::SceneObject> TipPanel;  ///< The tip: a text and one button.
+    int TipDelay = 30;       ///< Interval of the notice, seconds of game time; the first comes after 1.5 x. [>= 1]
+    bool 跨场景展示 = true;  ///< Whether the canvas survives scene loads.
+    engine::Ref<engine::SceneObject> TipPanel;    ///< The tip: a text and one button.
     engine::Ref<engine::SceneObject> PausePanel;  ///< The pause panel: a picture and a continue button.
-    engine::Ref<engine::Text> TipPanelText;     ///< The tip panel's text.
+    engine::Ref<engine::Text> TipPanelText;       ///< The tip panel's text.
     float m_TimeScale = 1;  ///< The time scale to restore after a pause panel (stored by each tip request).
 
     /// The object whose message waits (carrying the marked name), or nullptr.

@@ -22,8 +22,7 @@ void ServicePageButton::Reset() {
     }
 }
 
-void ServicePageButton::Request(const std::string& objectName, const std::string& SetMethod,
-                                const std::string& value) {
+void ServicePageButton::Request(const std::string& objectName, const std::string& SetMethod, const std::string& value) {
     try {
         engine::Host::Call(texts_.requestMethod, objectName, SetMethod, value);
     } catch (const engine::HostCallError&) {
@@ -46,8 +45,6 @@ void ServicePageButton::OpenPage() {
     }
 }
 
-ENGINE_FIELDS(ServicePageButton) {
-    f.Field("TestValue", &T::TestValue);
-}
+ENGINE_FIELDS(ServicePageButton) { f.Field("TestValue", &T::TestValue); }
 
 }  // namespace game

@@ -78,8 +78,10 @@ void ShowADManager::CreateListener() {
 
 void ShowADManager::RefreshBtnList_Con() {
     ForEachLoadedObject([&](engine::SceneObject& o) {
-        if (auto* button = o.GetComponent<engine::Button>(); button && Listen(*button)) _allButton.emplace_back(*button);
-        if (auto* toggle = o.GetComponent<engine::Toggle>(); toggle && Listen(*toggle)) _allToggle.emplace_back(*toggle);
+        if (auto* button = o.GetComponent<engine::Button>(); button && Listen(*button))
+            _allButton.emplace_back(*button);
+        if (auto* toggle = o.GetComponent<engine::Toggle>(); toggle && Listen(*toggle))
+            _allToggle.emplace_back(*toggle);
     });
 }
 
@@ -113,8 +115,7 @@ bool ShowADManager::checkButton(ADType ad_type, const std::string& btn_name, con
     return true;
 }
 
-void ShowADManager::AdAddBtn(engine::KeyCode key_1, engine::KeyCode key_2, ADType adType,
-                             const std::string& btn_name) {
+void ShowADManager::AdAddBtn(engine::KeyCode key_1, engine::KeyCode key_2, ADType adType, const std::string& btn_name) {
     if (!engine::Input::GetKey(key_1) || !engine::Input::GetKey(key_2)) return;
     ADList* lists = _ADList().get();
     if (!lists) {
@@ -135,8 +136,7 @@ void ShowADManager::AdRemoveBtn(engine::KeyCode key_1, engine::KeyCode key_2, co
         return;
     }
     for (BtnList& list : lists->按钮列表)
-        while (list.Remove(btn_name)) {
-        }
+        while (list.Remove(btn_name)) {}
 }
 
 void ShowADManager::ClickEvent(const std::string& btn_name) {

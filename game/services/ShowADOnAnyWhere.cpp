@@ -14,7 +14,8 @@ void ListenToEveryWidget(engine::Behaviour& owner, void (*send)()) {
         const engine::SceneData* scene = o.sceneData();
         if (!scene || !scene->isLoaded || o.IsDestroyPending()) return true;
         if (auto* button = o.GetComponent<engine::Button>()) button->onClick.Add(owner, [send] { send(); });
-        if (auto* toggle = o.GetComponent<engine::Toggle>()) toggle->onValueChanged.Add(owner, [send](bool) { send(); });
+        if (auto* toggle = o.GetComponent<engine::Toggle>())
+            toggle->onValueChanged.Add(owner, [send](bool) { send(); });
         return true;
     });
 }

@@ -111,7 +111,8 @@ TEST(CommandLineTest, EveryRefusalIsOneLineNamingTheOption) {
 TEST(CommandLineTest, AnUnknownHostNamesTheHostsOfThisBuild) {
     auto r = Parse({"--host", "phone"});
     EXPECT_EQ(r.error, std::string("--host takes recording, desktop") +
-                           (content::HasHost("java") ? " or java" : " (this build has no Java host)") + ", not 'phone'");
+                           (content::HasHost("java") ? " or java" : " (this build has no Java host)") +
+                           ", not 'phone'");
 }
 
 TEST(CommandLineTest, ShownValuesStayOnOneShortLine) {

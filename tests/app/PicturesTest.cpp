@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Pictures.h"
 #include "content/Demo.h"
 #include "engine/rendering/RenderTarget.h"
 #include "engine/rendering/Texture2D.h"
+
+#include "app/Pictures.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The desktop player in a real window, on an X server of the test's own
 // (Xvfb), drawing through Mesa and sounding through SDL's disk driver.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,16 +8,12 @@
 #include <iterator>
 #include <set>
 
-#include "VirtualDisplay.h"
-#include "app/Player.h"
-#include "app/SdlAudioBackend.h"
-#include "app/SdlWindowContext.h"
 #include "content/Demo.h"
 #include "content/Scenes.h"
 #include "engine/core/Find.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/effects/FlashLight.h"
@@ -26,6 +21,11 @@
 #include "game/flow/PauseMenuBehavior.h"
 #include "game/interaction/ItemUI.h"
 #include "game/player/PlayerMovement.h"
+
+#include "VirtualDisplay.h"
+#include "app/Player.h"
+#include "app/SdlAudioBackend.h"
+#include "app/SdlWindowContext.h"
 
 namespace {
 
@@ -117,7 +117,8 @@ TEST_F(PlayerTest, KeysWalkThePlayerAndSwitchTheFlashlightInAWindowThatShowsTheG
     auto* items = engine::FindObjectOfType<game::ItemUI>();
     ASSERT_TRUE(items);
     Key(SDLK_w, true);
-    ASSERT_TRUE(RunUntil(*player, [&] { return items->activeItem.Get() != nullptr; }, 600))
+    ASSERT_TRUE(RunUntil(
+        *player, [&] { return items->activeItem.Get() != nullptr; }, 600))
         << "W pushes the stick: the player walks forward into the flashlight on its pedestal";
     EXPECT_GT(walker->transform().position().z, z0 + 1.0f);
     Key(SDLK_w, false);
@@ -125,25 +126,35 @@ TEST_F(PlayerTest, KeysWalkThePlayerAndSwitchTheFlashlightInAWindowThatShowsTheG
     // The item display's close button, clicked with the mouse, hands over the flashlight, switched on.
     auto* light = engine::FindObjectOfType<game::FlashLight>(true);
     ASSERT_TRUE(light);
-    ASSERT_TRUE(RunUntil(*player, [] { return engine::FindSceneObject("Exit") != nullptr; }, 300));
-    RunUntil(*player, [] { return false; }, 150);  // the description types out first
+    ASSERT_TRUE(RunUntil(
+        *player, [] { return engine::FindSceneObject("Exit") != nullptr; }, 300));
+    RunUntil(
+        *player, [] { return false; }, 150);  // the description types out first
     Click("Exit");
-    ASSERT_TRUE(RunUntil(*player, [&] { return light->Activated && light->toggle(); }, 30));
+    ASSERT_TRUE(RunUntil(
+        *player, [&] { return light->Activated && light->toggle(); }, 30));
     Key(SDLK_f, true);
     Key(SDLK_f, false);
-    ASSERT_TRUE(RunUntil(*player, [&] { return !light->toggle(); }, 5)) << "F switches the flashlight";
+    ASSERT_TRUE(RunUntil(
+        *player, [&] { return !light->toggle(); }, 5))
+        << "F switches the flashlight";
 
     // Esc opens the pause menu (a tap on its button) and closes it again (a tap on its resume button).
     auto* menu = engine::FindObjectOfType<game::PauseMenuBehavior>();
     ASSERT_TRUE(menu);
     Key(SDLK_ESCAPE, true);
     Key(SDLK_ESCAPE, false);
-    ASSERT_TRUE(RunUntil(*player, [&] { return menu->IsPaused(); }, 5)) << "Esc pauses";
+    ASSERT_TRUE(RunUntil(
+        *player, [&] { return menu->IsPaused(); }, 5))
+        << "Esc pauses";
     EXPECT_EQ(engine::Time::timeScale(), 0);
-    RunUntil(*player, [] { return false; }, 3);
+    RunUntil(
+        *player, [] { return false; }, 3);
     Key(SDLK_ESCAPE, true);
     Key(SDLK_ESCAPE, false);
-    ASSERT_TRUE(RunUntil(*player, [&] { return !menu->IsPaused(); }, 5)) << "Esc in the menu resumes";
+    ASSERT_TRUE(RunUntil(
+        *player, [&] { return !menu->IsPaused(); }, 5))
+        << "Esc in the menu resumes";
 
     // What the window shows: its back buffer, read back before the swap.
     player->context().CaptureNextFrame();
@@ -203,8 +214,7 @@ TEST_F(PlayerTest, AReplayInTheWindowReachesTheSameHashesAsHeadless) {
     options.replayPath = record.recordPath;
     auto player = Open(options);
     ASSERT_TRUE(player);
-    while (player->Frame()) {
-    }
+    while (player->Frame()) {}
     const content::DemoResult windowed = player->Close();
     EXPECT_EQ(windowed.hashes, headless.hashes);
     ASSERT_EQ(windowed.timeline.size(), headless.timeline.size());
@@ -220,8 +230,8 @@ struct Ran {
 Ran RunRunner(const std::string& arguments, const std::string& environment = "") {
     // Tests run as parallel processes: each keeps its outputs under its own name.
     const std::string dir = testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".";
-    const std::string command = environment + " '" CRAWLSPACE_RUNNER "' " + arguments + " >'" + dir +
-                                "run.out' 2>'" + dir + "run.err'";
+    const std::string command =
+        environment + " '" CRAWLSPACE_RUNNER "' " + arguments + " >'" + dir + "run.out' 2>'" + dir + "run.err'";
     Ran r;
     const int status = std::system(command.c_str());
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

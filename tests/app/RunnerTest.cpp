@@ -2,8 +2,8 @@
 // line on stderr and exit 2 before the game starts; an output that fails
 // during the run is said on stderr at the end and turns the exit non-zero.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,9 +26,9 @@ struct Outcome {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("crawlspace-runner-" + std::to_string(::getpid()) + "-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ =
+            fs::temp_directory_path() / ("crawlspace-runner-" + std::to_string(::getpid()) + "-" +
+                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -74,8 +74,7 @@ TEST_F(RunnerTest, ARefusedCommandLineIsOneLineOnStderrAndTheGameNeverStarts) {
          "crawlspace: --delta takes seconds per frame as a plain decimal from 0.001 to 0.1, not '1e-50' (try --help)"},
         {"--seed ' 1'",
          "crawlspace: --seed takes a whole number from 0 to 18446744073709551615, not ' 1' (try --help)"},
-        {"--frames +10",
-         "crawlspace: --frames takes a whole number from 1 to 10000000, not '+10' (try --help)"},
+        {"--frames +10", "crawlspace: --frames takes a whole number from 1 to 10000000, not '+10' (try --help)"},
         {"--bogus", "crawlspace: unknown option '--bogus' (try --help)"},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 // game's binary, where nothing else names its code.
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
 #include "engine/core/Messages.h"
 #include "game/effects/BlinkText.h"
 #include "game/effects/TypedText.h"
@@ -14,6 +13,8 @@
 #include "game/scripting/AnimEventsHandler.h"
 #include "game/scripting/ObjectIterations.h"
 #include "game/scripting/OneShotAnimHandler.h"
+
+#include "EngineTest.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The whole game end to end on its built-in track, and each level on its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "content/Demo.h"
 #include "content/Scenes.h"
@@ -36,33 +35,77 @@ TEST(PlaythroughTest, TheWholeGameFromTheFrameworkCanvasToTheEndScreen) {
     EXPECT_EQ(run.deaths, 1);
     EXPECT_EQ(run.relives, 1);
     EXPECT_EQ(run.levelsReached, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4"}));
-    ExpectInOrder(run, {
-        // Start-up: the framework's canvas, its start button, the title behind the loading time.
-        "scene loaded: Framework", "framework canvas: home panel", "input: tap StartButton",
-        "framework canvas: loading the game", "scene loaded: Title", "host call: ShowOPPO", "host call: ShowVIVO",
-        "framework canvas: info panel \"进入游戏\"", "framework canvas: closed",
-        // The title's play button: the start placement, the fade, the first level.
-        "input: tap PlayButton", "host call: ShowAD_Start", "fader: fading out", "scene loaded: Level1 (additive)",
-        "scene unloaded: Title",
-        // Level 1: the flashlight inspected and taken, the door used, the slide, the crawl with pulls.
-        "host call: ShowAD_ItemInfo", "item display: inspecting Flashlight", "input: tap Exit", "flashlight: switched on",
-        "prompt: \"Open the cellar door\"", "input: tap Button_E", "door CellarDoor: open", "player: sliding",
-        "player: crawling", "player pull: pulling", "player: walking", "input: tap Button_F", "flashlight: switched off",
-        "flashlight power: cut", "scene loaded: Level2 (additive)", "scene unloaded: Level1", "flashlight power: on",
-        // The pause menu with a setting changed.
-        "input: tap Button_Pause", "host call: ShowAD_Pause", "pause menu: open", "input: tap Settings",
-        "pause menu: settings panel", "setting look sensitivity: 0.8", "input: tap Resume", "host call: ShowAD_Continue",
-        "pause menu: closed",
-        // The road of a death: the stalker wakes, hunts and kills; the death screen; the relive.
-        "door WardDoor: open", "stalker: patrolling", "stalker: attacking", "player camera: taken by a look-at target",
-        "music: death_music", "scene loaded: DeathScreen", "host call: ShowAD_Lose", "input: tap Relive",
-        "relive: Level2 again", "player camera: free look", "stalker: patrolling", "door ExitDoor: open",
-        "scene loaded: Level3",
-        // Level 3: the crawler behind, the counting room.
-        "crawler: chasing", "level counter: 1", "fun meter: level", "scene loaded: Level4",
-        // Level 4: the day breaks, the end.
-        "day and night: sun toward 1.20", "scene loaded: EndScreen", "end screen: the run is over", "host call: ShowAD_Win",
-    });
+    ExpectInOrder(run,
+                  {
+                      // Start-up: the framework's canvas, its start button, the title behind the loading time.
+                      "scene loaded: Framework",
+                      "framework canvas: home panel",
+                      "input: tap StartButton",
+                      "framework canvas: loading the game",
+                      "scene loaded: Title",
+                      "host call: ShowOPPO",
+                      "host call: ShowVIVO",
+                      "framework canvas: info panel \"进入游戏\"",
+                      "framework canvas: closed",
+                      // The title's play button: the start placement, the fade, the first level.
+                      "input: tap PlayButton",
+                      "host call: ShowAD_Start",
+                      "fader: fading out",
+                      "scene loaded: Level1 (additive)",
+                      "scene unloaded: Title",
+                      // Level 1: the flashlight inspected and taken, the door used, the slide, the crawl with pulls.
+                      "host call: ShowAD_ItemInfo",
+                      "item display: inspecting Flashlight",
+                      "input: tap Exit",
+                      "flashlight: switched on",
+                      "prompt: \"Open the cellar door\"",
+                      "input: tap Button_E",
+                      "door CellarDoor: open",
+                      "player: sliding",
+                      "player: crawling",
+                      "player pull: pulling",
+                      "player: walking",
+                      "input: tap Button_F",
+                      "flashlight: switched off",
+                      "flashlight power: cut",
+                      "scene loaded: Level2 (additive)",
+                      "scene unloaded: Level1",
+                      "flashlight power: on",
+                      // The pause menu with a setting changed.
+                      "input: tap Button_Pause",
+                      "host call: ShowAD_Pause",
+                      "pause menu: open",
+                      "input: tap Settings",
+                      "pause menu: settings panel",
+                      "setting look sensitivity: 0.8",
+                      "input: tap Resume",
+                      "host call: ShowAD_Continue",
+                      "pause menu: closed",
+                      // The road of a death: the stalker wakes, hunts and kills; the death screen; the relive.
+                      "door WardDoor: open",
+                      "stalker: patrolling",
+                      "stalker: attacking",
+                      "player camera: taken by a look-at target",
+                      "music: death_music",
+                      "scene loaded: DeathScreen",
+                      "host call: ShowAD_Lose",
+                      "input: tap Relive",
+                      "relive: Level2 again",
+                      "player camera: free look",
+                      "stalker: patrolling",
+                      "door ExitDoor: open",
+                      "scene loaded: Level3",
+                      // Level 3: the crawler behind, the counting room.
+                      "crawler: chasing",
+                      "level counter: 1",
+                      "fun meter: level",
+                      "scene loaded: Level4",
+                      // Level 4: the day breaks, the end.
+                      "day and night: sun toward 1.20",
+                      "scene loaded: EndScreen",
+                      "end screen: the run is over",
+                      "host call: ShowAD_Win",
+                  });
 }
 
 TEST(PlaythroughTest, TheBuiltInTrackIsTheScriptedPlayersRunFrameForFrame) {
@@ -97,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelTest, testing::ValuesIn(content::kLeve
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(PlaythroughTest, ASettingChangedInOneRunHoldsAtTheNextStart) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("crawlspace-settings-test-" + std::to_string(::getpid()) + ".json");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("crawlspace-settings-test-" + std::to_string(::getpid()) + ".json");
     std::filesystem::remove(path);
     content::DemoOptions options;
     options.startScene = content::kLevels[1];  // its track changes the look sensitivity in the pause menu

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <sstream>
 
 #include "content/SceneFiles.h"
@@ -52,7 +51,8 @@ TEST_F(SceneFilesTest, EveryDeclaredComponentSavesAndLoadsAtItsDefaults) {
         problems = SceneFile::Check(text, type->name + ".json");
         EXPECT_TRUE(problems.empty()) << type->name << "\n" << Problems(problems) << text;
         for (const FieldInfo& f : type->fields)
-            EXPECT_FALSE(f.kind == "enum" && f.names.empty()) << type->name << "." << f.name << " has no enumerator names";
+            EXPECT_FALSE(f.kind == "enum" && f.names.empty())
+                << type->name << "." << f.name << " has no enumerator names";
         DestroyImmediate(object);
     }
 }

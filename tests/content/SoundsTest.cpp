@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "EngineTest.h"
 #include "content/Assets.h"
 #include "content/Sounds.h"
+
+#include "EngineTest.h"
 
 namespace {
 
@@ -14,8 +15,12 @@ namespace {
 std::string Wav(std::vector<std::int16_t> samples, std::uint16_t format = 1, std::uint16_t bits = 16,
                 std::uint16_t channels = 1) {
     std::string b;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    };
     b += "RIFF";
     u32(static_cast<std::uint32_t>(36 + 2 * samples.size()));
     b += "WAVEfmt ";
@@ -65,11 +70,10 @@ TEST_F(ShippedSoundsTest, EveryClipOfTheGameIsThereAndAudible) {
     runtime().resources().contentDir(CRAWLSPACE_CONTENT_DIR);
     content::MakeAssets();
     const content::Sounds& s = content::TheAssets().sounds;
-    std::vector<std::shared_ptr<engine::AudioClip>> clips = {s.heartbeat, s.breathing, s.scream,     s.screamLow,
-                                                             s.drone,     s.dripAmbience, s.doorCreak, s.doorSlam,
-                                                             s.chaseMusic, s.deathMusic, s.menuMusic,  s.click,
-                                                             s.typing,    s.slide,     s.bodyDrop,   s.thud,
-                                                             s.bleeding,  s.lampHum,   s.stab};
+    std::vector<std::shared_ptr<engine::AudioClip>> clips = {
+        s.heartbeat, s.breathing,  s.scream,     s.screamLow, s.drone, s.dripAmbience, s.doorCreak,
+        s.doorSlam,  s.chaseMusic, s.deathMusic, s.menuMusic, s.click, s.typing,       s.slide,
+        s.bodyDrop,  s.thud,       s.bleeding,   s.lampHum,   s.stab};
     for (int i = 0; i < 3; ++i)
         for (auto* set : {s.stepConcrete, s.stepMetal, s.stepWater, s.stepWood}) clips.push_back(set[i]);
     EXPECT_EQ(Errors(), 0) << "a sound file is missing or unreadable";

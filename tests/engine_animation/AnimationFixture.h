@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/animation/Animation.h"
+
+#include "EngineTest.h"
 
 namespace animation_test {
 
@@ -45,7 +46,8 @@ protected:
     }
     /// An animator playing the fixture's controller, on a new object.
     engine::Animator& MakeAnimator(const std::string& name = "Rig") {
-        return MakeWith<engine::Animator>(name, [this](engine::Animator& a) { a.runtimeAnimatorController(controller); });
+        return MakeWith<engine::Animator>(name,
+                                          [this](engine::Animator& a) { a.runtimeAnimatorController(controller); });
     }
     static std::string State(const engine::Animator& a, int layer = 0) {
         return a.GetCurrentAnimatorStateInfo(layer).name;

@@ -101,12 +101,10 @@ TEST_F(AnimatorIKTest, LookAtTurnsBonesTowardTheTargetByWeightWithinTheClamp) {
     };
     const Vector3 right{100, 1.6f, 0}, behind{0, 1.6f, -100};
     const Case cases[] = {
-        {1, 0, 1, 0, right, 90, 0},
-        {0.5f, 0, 1, 0, right, 45, 0},
-        {1, 0, 1, 0.5f, behind, 90, 0},  // half clamped: a quarter turn at most
-        {1, 0, 1, 1, right, 0, 0},       // fully clamped
-        {0, 0, 1, 0, right, 0, 0},
-        {1, 1, 0, 0, right, 90, 90},     // the body alone turns, carrying the head
+        {1, 0, 1, 0, right, 90, 0},     {0.5f, 0, 1, 0, right, 45, 0},
+        {1, 0, 1, 0.5f, behind, 90, 0},                               // half clamped: a quarter turn at most
+        {1, 0, 1, 1, right, 0, 0},                                    // fully clamped
+        {0, 0, 1, 0, right, 0, 0},      {1, 1, 0, 0, right, 90, 90},  // the body alone turns, carrying the head
     };
     for (const Case& c : cases) {
         hook->onIK = [&](Animator& a, int) {

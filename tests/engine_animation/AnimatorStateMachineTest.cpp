@@ -99,12 +99,18 @@ TEST_F(AnimatorStateMachineTest, ConditionsCompareParametersWithThresholds) {
         bool fires;
     };
     const Case cases[] = {
-        {T::Float, Mode::Greater, 0.6f, 0.5f, true},  {T::Float, Mode::Greater, 0.5f, 0.5f, false},
-        {T::Float, Mode::Less, 0.4f, 0.5f, true},     {T::Float, Mode::Less, 0.5f, 0.5f, false},
-        {T::Int, Mode::Equals, 3, 3, true},           {T::Int, Mode::Equals, 2, 3, false},
-        {T::Int, Mode::NotEqual, 2, 3, true},         {T::Int, Mode::NotEqual, 3, 3, false},
-        {T::Int, Mode::Greater, 4, 3, true},          {T::Int, Mode::Less, 3, 3, false},
-        {T::Bool, Mode::If, 1, 0, true},              {T::Bool, Mode::IfNot, 1, 0, false},
+        {T::Float, Mode::Greater, 0.6f, 0.5f, true},
+        {T::Float, Mode::Greater, 0.5f, 0.5f, false},
+        {T::Float, Mode::Less, 0.4f, 0.5f, true},
+        {T::Float, Mode::Less, 0.5f, 0.5f, false},
+        {T::Int, Mode::Equals, 3, 3, true},
+        {T::Int, Mode::Equals, 2, 3, false},
+        {T::Int, Mode::NotEqual, 2, 3, true},
+        {T::Int, Mode::NotEqual, 3, 3, false},
+        {T::Int, Mode::Greater, 4, 3, true},
+        {T::Int, Mode::Less, 3, 3, false},
+        {T::Bool, Mode::If, 1, 0, true},
+        {T::Bool, Mode::IfNot, 1, 0, false},
         {T::Bool, Mode::IfNot, 0, 0, true},
     };
     for (const Case& c : cases) {
@@ -121,8 +127,8 @@ TEST_F(AnimatorStateMachineTest, ConditionsCompareParametersWithThresholds) {
         else if (c.type == T::Int) a.SetInteger("p", static_cast<int>(c.value));
         else a.SetBool("p", c.value != 0);
         Tick(kFrame);
-        EXPECT_EQ(State(a) == "b", c.fires) << "type " << static_cast<int>(c.type) << " mode "
-                                             << static_cast<int>(c.mode) << " value " << c.value;
+        EXPECT_EQ(State(a) == "b", c.fires)
+            << "type " << static_cast<int>(c.type) << " mode " << static_cast<int>(c.mode) << " value " << c.value;
         DestroyImmediate(a.gameObject());
     }
     EXPECT_EQ(Errors(), 0);
@@ -155,7 +161,7 @@ TEST_F(AnimatorStateMachineTest, LoopingExitTimeBelowOneWaitsForThatPartOfACycle
     Animator& a = MakeAnimator();
     Ticks(5, kFrame);  // 1.25: second cycle, a quarter in
     a.SetBool("go", true);
-    Tick(kFrame);      // 1.5
+    Tick(kFrame);  // 1.5
     EXPECT_EQ(State(a), "next");
 }
 
@@ -176,7 +182,7 @@ TEST_F(AnimatorStateMachineTest, AnyStateTransitionsComeFirstAndMayRefuseSelf) {
     Tick(kFrame);
     EXPECT_EQ(State(a), "dead");
     EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f);  // not restarted
-    EXPECT_TRUE(a.GetBool("die"));  // nothing took it
+    EXPECT_TRUE(a.GetBool("die"));                                            // nothing took it
 }
 
 TEST_F(AnimatorStateMachineTest, PlayJumpsAtOnceAndEndsATransition) {

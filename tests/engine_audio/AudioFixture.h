@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "EngineTest.h"
 #include "engine/audio/Audio.h"
+
+#include "EngineTest.h"
 
 namespace audio_test {
 

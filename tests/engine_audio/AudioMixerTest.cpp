@@ -42,8 +42,8 @@ TEST_F(AudioMixerTest, UnknownNamesAndBadValuesAreRefusedAndReportedOnce) {
 }
 
 TEST_F(AudioMixerTest, DecibelsBecomeLinearGainWithMinus80AsSilence) {
-    for (auto [db, gain] : {std::pair{0.0f, 1.0f}, {-20.0f, 0.1f}, {-40.0f, 0.01f}, {-80.0f, 0.0f}, {-200.0f, 0.0f},
-                            {6.0206f, 2.0f}}) {
+    for (auto [db, gain] :
+         {std::pair{0.0f, 1.0f}, {-20.0f, 0.1f}, {-40.0f, 0.01f}, {-80.0f, 0.0f}, {-200.0f, 0.0f}, {6.0206f, 2.0f}}) {
         EXPECT_NEAR(AudioMixer::DecibelsToGain(db), gain, 1e-4f) << db;
     }
 }

@@ -17,13 +17,12 @@ TEST_F(AudioServiceTest, DistanceAttenuatesByTheSpatialBlend) {
     };
     // minDistance 1, maxDistance 20.
     const Case cases[] = {
-        {1, 0.5f, AudioRolloffMode::Logarithmic, 1},      // inside minDistance
-        {1, 4, AudioRolloffMode::Logarithmic, 0.25f},     // min / distance
-        {1, 40, AudioRolloffMode::Logarithmic, 0.05f},    // held at its maxDistance value
-        {0.5f, 4, AudioRolloffMode::Logarithmic, 0.625f}, // half way to the positional value
-        {0, 40, AudioRolloffMode::Logarithmic, 1},        // flat sound ignores distance
-        {1, 10.5f, AudioRolloffMode::Linear, 0.5f},
-        {1, 25, AudioRolloffMode::Linear, 0},
+        {1, 0.5f, AudioRolloffMode::Logarithmic, 1},       // inside minDistance
+        {1, 4, AudioRolloffMode::Logarithmic, 0.25f},      // min / distance
+        {1, 40, AudioRolloffMode::Logarithmic, 0.05f},     // held at its maxDistance value
+        {0.5f, 4, AudioRolloffMode::Logarithmic, 0.625f},  // half way to the positional value
+        {0, 40, AudioRolloffMode::Logarithmic, 1},         // flat sound ignores distance
+        {1, 10.5f, AudioRolloffMode::Linear, 0.5f},       {1, 25, AudioRolloffMode::Linear, 0},
     };
     for (const Case& c : cases) {
         auto& src = Source("Drip", Clip(10), [&](AudioSource& s) {

@@ -206,7 +206,7 @@ TEST(MixVoices, ResamplesWithLinearInterpolationAndLoops) {
     EXPECT_EQ(mix(0.5, 1, false, 2), (std::vector<float>{2, 0}));  // past the end is silence
     EXPECT_EQ(mix(0.5, 1, true, 4), (std::vector<float>{2, 3, 0, 1}));
     EXPECT_EQ(mix(0.5, -0.5, false, 2), (std::vector<float>{2, 1}));  // backward
-    EXPECT_EQ(mix(0.25, 0, false, 2), (std::vector<float>{0, 0}));   // a held voice is silent
+    EXPECT_EQ(mix(0.25, 0, false, 2), (std::vector<float>{0, 0}));    // a held voice is silent
 }
 
 }  // namespace

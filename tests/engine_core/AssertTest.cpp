@@ -1,9 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/core/Assert.h"
 #include "engine/core/RoutineScheduler.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

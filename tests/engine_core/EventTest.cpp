@@ -48,8 +48,8 @@ TEST_F(EventTest, InvocationUsesASnapshot) {
     Event<>::Token second;
     e.Add([&] {
         calls.push_back("first");
-        e.Remove(second);                                  // still called this time
-        e.Add([&] { calls.push_back("added"); });       // only next time
+        e.Remove(second);                          // still called this time
+        e.Add([&] { calls.push_back("added"); });  // only next time
     });
     second = e.Add([&] { calls.push_back("second"); });
     e.Invoke();

@@ -162,7 +162,8 @@ TEST_F(LifecycleTest, UpdateRunsInCreationOrder) {
     std::vector<std::string> updates;
     for (auto& s : trace)
         if (s.find(".Update") != std::string::npos) updates.push_back(s);
-    EXPECT_EQ(updates, (std::vector<std::string>{"1.Update", "2.Update", "3.Update", "1.Update", "2.Update", "3.Update"}));
+    EXPECT_EQ(updates,
+              (std::vector<std::string>{"1.Update", "2.Update", "3.Update", "1.Update", "2.Update", "3.Update"}));
 }
 
 TEST_F(LifecycleTest, StartWaitsUntilTheComponentIsEnabled) {

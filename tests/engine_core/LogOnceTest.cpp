@@ -1,7 +1,8 @@
 #include <string>
 
-#include "EngineTest.h"
 #include "engine/core/Check.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

@@ -1,7 +1,8 @@
 #include <string>
 
-#include "EngineTest.h"
 #include "engine/core/Profile.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -37,7 +38,8 @@ TEST_F(ProfileTest, TheTableListsEveryPhaseInFrameOrderAndTheSharesMakeTheFrame)
     for (int p = 0; p < kProfilePhaseCount; ++p) {
         EXPECT_EQ(rows[p].name, ProfilePhaseName(static_cast<ProfilePhase>(p)));
         EXPECT_GE(rows[p].share, 0);
-        EXPECT_LE(rows[p].worstMs, rows.back().worstMs) << rows[p].name << ": no phase outlasts the frame it is part of";
+        EXPECT_LE(rows[p].worstMs, rows.back().worstMs)
+            << rows[p].name << ": no phase outlasts the frame it is part of";
         shares += rows[p].share;
     }
     EXPECT_NEAR(shares, 100.0, 1e-6);
@@ -48,23 +50,16 @@ TEST_F(ProfileTest, TheTableListsEveryPhaseInFrameOrderAndTheSharesMakeTheFrame)
     const std::string table = sink.Table();
     EXPECT_NE(table.find("profile: 30 frames"), std::string::npos) << table;
     for (int p = 0; p < kProfilePhaseCount; ++p)
-        EXPECT_NE(table.find(std::string(ProfilePhaseName(static_cast<ProfilePhase>(p)))), std::string::npos)
-            << table;
+        EXPECT_NE(table.find(std::string(ProfilePhaseName(static_cast<ProfilePhase>(p)))), std::string::npos) << table;
     EXPECT_NE(table.find("frame"), std::string::npos);
 }
 
 TEST_F(ProfileTest, FineZonesCountTheirCallsWhereCompiledIn) {
     runtime().profiler().Enable(true);
-    {
-        ENGINE_PROFILE_ZONE("test zone");
-    }
+    { ENGINE_PROFILE_ZONE("test zone"); }
     Tick();
-    {
-        ENGINE_PROFILE_ZONE("test zone");
-    }
-    {
-        ENGINE_PROFILE_ZONE("test zone");
-    }
+    { ENGINE_PROFILE_ZONE("test zone"); }
+    { ENGINE_PROFILE_ZONE("test zone"); }
     Tick();
     const auto zones = runtime().profiler().ZoneRows();
     const std::string table = runtime().profiler().Table();

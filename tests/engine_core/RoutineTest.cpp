@@ -1,8 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/core/RoutineScheduler.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -152,7 +153,8 @@ TEST_F(RoutineTest, RoutineDiesWithItsObjectAndCannotStartOnAnInactiveOne) {
     off.SetActive(false);
     auto* h2 = off.AddComponent<Host>();
     EXPECT_FALSE(h2->StartRoutine(h2->Forever()));
-    EXPECT_TRUE(log().Contains("Routine couldn't be started because the game object 'off' is inactive!", LogType::Error));
+    EXPECT_TRUE(
+        log().Contains("Routine couldn't be started because the game object 'off' is inactive!", LogType::Error));
 }
 
 TEST_F(RoutineTest, StopRoutineStopAllAndSelfStop) {

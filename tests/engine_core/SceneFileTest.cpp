@@ -1,14 +1,15 @@
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "EngineTest.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneWriter.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -82,26 +83,31 @@ ENGINE_FIELDS(FileAsset) {
     f.Field("defaultValue", &T::defaultValue).Field("value", &T::value).Field("next", &T::next);
 }
 ENGINE_FIELDS(FileProbe) {
-    f.Field("speed", &T::speed).Unit("m/s").Range(0, 10)
-     .Field("count", &T::count)
-     .Field("flag", &T::flag)
-     .Field("label", &T::label)
-     .Field("offset", &T::offset)
-     .Field("tint", &T::tint)
-     .Field("curve", &T::curve)
-     .Field("mood", &T::mood).Names({"Calm", "Angry", "Asleep"})
-     .Field("steps", &T::steps).Min(0)
-     .Field("names", &T::names)
-     .Field("maybe", &T::maybe)
-     .Field("tuning", &T::tuning)
-     .Field("other", &T::other)
-     .Field("pivot", &T::pivot)
-     .Field("peer", &T::peer)
-     .Field("peers", &T::peers)
-     .Field("shared", &T::shared)
-     .Field("onPoke", &T::onPoke)
-     .Field("poked", &T::poked)
-     .Property("limit", &T::limit, &T::limit).Max(100);
+    f.Field("speed", &T::speed)
+        .Unit("m/s")
+        .Range(0, 10)
+        .Field("count", &T::count)
+        .Field("flag", &T::flag)
+        .Field("label", &T::label)
+        .Field("offset", &T::offset)
+        .Field("tint", &T::tint)
+        .Field("curve", &T::curve)
+        .Field("mood", &T::mood)
+        .Names({"Calm", "Angry", "Asleep"})
+        .Field("steps", &T::steps)
+        .Min(0)
+        .Field("names", &T::names)
+        .Field("maybe", &T::maybe)
+        .Field("tuning", &T::tuning)
+        .Field("other", &T::other)
+        .Field("pivot", &T::pivot)
+        .Field("peer", &T::peer)
+        .Field("peers", &T::peers)
+        .Field("shared", &T::shared)
+        .Field("onPoke", &T::onPoke)
+        .Field("poked", &T::poked)
+        .Property("limit", &T::limit, &T::limit)
+        .Max(100);
 }
 ENGINE_MESSAGES(FileProbe) { m.Op("Poke", &FileProbe::Poke).Op("PokeBy", &FileProbe::PokeBy); }
 
@@ -201,9 +207,8 @@ TEST_F(SceneFileTest, EveryFieldTypeIsSetBeforeAwake) {
 TEST_F(SceneFileTest, FilesAndBuildersShareOneBuildListAndTheSameFrames) {
     Write("scenes/Room.json", R"({ "format": 1, "objects": [ { "name": "FromFile",
         "components": [ { "$type": "FileProbe", "speed": 4 } ] } ] })");
-    SceneManager::AddToBuild("Code", [](Scene) {
-        SceneObject::Create("FromCode").AddComponent<FileProbe>()->speed = 3;
-    });
+    SceneManager::AddToBuild("Code",
+                             [](Scene) { SceneObject::Create("FromCode").AddComponent<FileProbe>()->speed = 3; });
     int index = SceneFile::AddToBuild("Room", "scenes/Room");
     EXPECT_EQ(index, 1);
     SceneManager::loadFrames(3);
@@ -240,7 +245,8 @@ TEST_F(SceneFileTest, BadInputIsReportedWithItsPlaceAndTheRestLoads) {
          "Odd: FileProbe.speed: expected a number, found a string \"fast\""},
         {"out of range", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "speed": 11 } ] })",
          "Odd: FileProbe.speed: 11 is out of range [0, 10] (m/s)"},
-        {"list element out of range", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "steps": [1, -1] } ] })",
+        {"list element out of range",
+         R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "steps": [1, -1] } ] })",
          "Odd: FileProbe.steps[1]: -1 is out of range [0, inf]"},
         {"bad enum", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "mood": "Happy" } ] })",
          "Odd: FileProbe.mood: expected one of Calm, Angry, Asleep"},
@@ -250,11 +256,14 @@ TEST_F(SceneFileTest, BadInputIsReportedWithItsPlaceAndTheRestLoads) {
          "\"&Good/Nope\" names no child \"Nope\""},
         {"missing asset", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "shared": "assets/none" } ] })",
          "Odd: FileProbe.shared: asset \"assets/none\" not found"},
-        {"asset outside the content folder", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "shared": "../x" } ] })",
+        {"asset outside the content folder",
+         R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "shared": "../x" } ] })",
          "is refused: it would leave the content folder"},
-        {"unknown operation", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "Fly" } ] } ] })",
+        {"unknown operation",
+         R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "Fly" } ] } ] })",
          "Odd: FileProbe.onPoke[0]: \"&Good\" has no component with an operation \"Fly\""},
-        {"missing argument", R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "PokeBy" } ] } ] })",
+        {"missing argument",
+         R"({ "name": "Odd", "components": [ { "$type": "FileProbe", "onPoke": [ { "target": "&Good", "op": "PokeBy" } ] } ] })",
          "takes a float argument; the entry has no \"arg\""},
         {"duplicate id", R"({ "id": 1, "name": "One" }, { "id": 1, "name": "Two" })", "Two: id 1 is used twice"},
         {"prefab not found", R"({ "name": "Inst", "prefab": "prefabs/none" })", "Inst: the object is not built"},
@@ -282,7 +291,8 @@ TEST_F(SceneFileTest, BadInputIsReportedWithItsPlaceAndTheRestLoads) {
 TEST_F(SceneFileTest, FileLevelFaultsLoadNothingAndSayWhere) {
     std::string deep(SceneFileLimits::kMaxDepth + 1, '[');
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{ \"format\": 1,\n  \"objects\": [ { \"name\": \"X\", } ] }", "test.json: malformed JSON at line 2, column 31 (byte 45)"},
+        {"{ \"format\": 1,\n  \"objects\": [ { \"name\": \"X\", } ] }",
+         "test.json: malformed JSON at line 2, column 31 (byte 45)"},
         {R"({ "objects": [] })", "no \"format\" version"},
         {R"({ "format": 2, "objects": [] })", "format 2 is newer than this build reads (format 1)"},
         {R"({ "format": 0, "objects": [] })", "format 0 is not a known version"},
@@ -302,14 +312,17 @@ TEST_F(SceneFileTest, PrefabsInstantiateWithOverridesAndRefuseToIncludeThemselve
     Write("prefabs/Lamp.json", R"({ "format": 1, "prefab": { "name": "Lamp",
         "components": [ { "$type": "FileProbe", "speed": 2, "pivot": "&Lamp/Bulb" } ],
         "children": [ { "name": "Bulb", "components": [ { "$type": "FileProbe", "label": "bulb" } ] } ] } })");
-    Write("prefabs/Loop.json", R"({ "format": 1, "prefab": { "name": "Loop", "children": [ { "prefab": "prefabs/Loop2" } ] } })");
-    Write("prefabs/Loop2.json", R"({ "format": 1, "prefab": { "name": "Loop2", "children": [ { "prefab": "prefabs/Loop" } ] } })");
+    Write("prefabs/Loop.json",
+          R"({ "format": 1, "prefab": { "name": "Loop", "children": [ { "prefab": "prefabs/Loop2" } ] } })");
+    Write("prefabs/Loop2.json",
+          R"({ "format": 1, "prefab": { "name": "Loop2", "children": [ { "prefab": "prefabs/Loop" } ] } })");
     auto problems = Load(R"({ "format": 1, "objects": [
         { "id": 1, "name": "Plain", "prefab": "prefabs/Lamp" },
         { "id": 2, "name": "Tuned", "prefab": "prefabs/Lamp", "transform": { "position": [0, 3, 0] },
           "overrides": { "FileProbe": { "speed": 5, "other": "&1" }, "Bulb:FileProbe": { "label": "bright" } } },
         { "name": "Looped", "prefab": "prefabs/Loop" } ] })");
-    EXPECT_TRUE(Mentions(problems, "prefab \"prefabs/Loop\" includes itself (prefabs/Loop -> prefabs/Loop2 -> prefabs/Loop)"))
+    EXPECT_TRUE(
+        Mentions(problems, "prefab \"prefabs/Loop\" includes itself (prefabs/Loop -> prefabs/Loop2 -> prefabs/Loop)"))
         << All(problems);
     SceneObject* plain = FindSceneObject("Plain");
     SceneObject* tuned = FindSceneObject("Tuned");
@@ -338,7 +351,8 @@ TEST_F(SceneFileTest, PrefabsInstantiateWithOverridesAndRefuseToIncludeThemselve
 }
 
 TEST_F(SceneFileTest, AssetsAreSharedAcrossScenesAndKeepTheirValues) {
-    const char* scene = R"({ "format": 1, "objects": [ { "name": "User", "components": [ { "$type": "FileProbe", "shared": "assets/fear" } ] } ] })";
+    const char* scene =
+        R"({ "format": 1, "objects": [ { "name": "User", "components": [ { "$type": "FileProbe", "shared": "assets/fear" } ] } ] })";
     Load(scene);
     auto first = FindSceneObject("User")->GetComponent<FileProbe>()->shared;
     ASSERT_TRUE(first);
@@ -351,7 +365,8 @@ TEST_F(SceneFileTest, AssetsAreSharedAcrossScenesAndKeepTheirValues) {
 }
 
 TEST_F(SceneFileTest, AssetFilesReportTheirOwnProblems) {
-    Write("assets/bad.json", R"({ "format": 1, "asset": { "$type": "FileAsset", "value": "x", "next": "assets/fear" } })");
+    Write("assets/bad.json",
+          R"({ "format": 1, "asset": { "$type": "FileAsset", "value": "x", "next": "assets/fear" } })");
     Write("assets/stranger.json", R"({ "format": 1, "asset": { "$type": "Nope" } })");
     std::vector<SceneFileProblem> problems;
     auto bad = std::dynamic_pointer_cast<FileAsset>(SceneFile::LoadAsset("assets/bad", &problems));
@@ -439,13 +454,15 @@ TEST_F(SceneFileTest, SavingSaysWhatAFileCannotHold) {
 }
 
 TEST_F(SceneFileTest, CheckReportsWithoutWakingAnything) {
-    std::string text = R"({ "format": 1, "objects": [ { "name": "A", "components": [ { "$type": "FileProbe", "speed": -1 } ] } ] })";
+    std::string text =
+        R"({ "format": 1, "objects": [ { "name": "A", "components": [ { "$type": "FileProbe", "speed": -1 } ] } ] })";
     auto problems = SceneFile::Check(text, "scenes/x.json");
     ASSERT_EQ(problems.size(), 1u) << All(problems);
     EXPECT_EQ(problems[0].Text(), "scenes/x.json: A: FileProbe.speed: -1 is out of range [0, 10] (m/s)");
     Tick();
     EXPECT_EQ(FindObjectOfType<FileProbe>(true), nullptr);
-    EXPECT_TRUE(SceneFile::Check(R"({ "format": 1, "asset": { "$type": "FileAsset", "value": 1 } })", "assets/a.json").empty());
+    EXPECT_TRUE(
+        SceneFile::Check(R"({ "format": 1, "asset": { "$type": "FileAsset", "value": 1 } })", "assets/a.json").empty());
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(SceneTest, FindAcrossScenesWithAndWithoutInactiveObjects) {
     EXPECT_EQ(FindObjectsOfType<Marker>().size(), 1u);
     auto all = FindObjectsOfType<Marker>(true);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0]->value, 2);  // hierarchy order
+    EXPECT_EQ(all[0]->value, 2);        // hierarchy order
     EXPECT_EQ(all[1]->awokenWith, -1);  // never active, never woken
     int visited = 0;
     ForEachSceneObject([&](SceneObject&) { return ++visited, true; });

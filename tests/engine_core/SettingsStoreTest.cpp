@@ -1,12 +1,12 @@
 // The settings store loses nothing: every corrupt file is kept, a file that
 // cannot be set aside is never written over, keys that cannot be stored are
 // refused where they are set, and concurrent saves never show a half file.
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "EngineTest.h"
 
@@ -78,13 +78,18 @@ TEST_F(SettingsStoreTest, KeysThatAreNotUtf8AreRefusedWhereTheyAreSet) {
         bool utf8;
     };
     const Case cases[] = {
-        {"BGM_TYPE", true},       {"", true},
+        {"BGM_TYPE", true},
+        {"", true},
         {"\xD0\xBA\xD0\xBB", true},  // Cyrillic
         {"\xF0\x9F\x8E\xB5", true},  // U+1F3B5
-        {"\xFF", false},          {"\xC3\x28", false},         // a lead byte without its continuation
-        {"\xC0\xAF", false},      {"\xE0\x80\xAF", false},     // overlong forms
-        {"\xED\xA0\x80", false},  {"\xF4\x90\x80\x80", false},  // a surrogate, past U+10FFFF
-        {"\xE2\x82", false},      {"a\x80", false},
+        {"\xFF", false},
+        {"\xC3\x28", false},  // a lead byte without its continuation
+        {"\xC0\xAF", false},
+        {"\xE0\x80\xAF", false},  // overlong forms
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},  // a surrogate, past U+10FFFF
+        {"\xE2\x82", false},
+        {"a\x80", false},
     };
     const std::string file = File();
     {

@@ -19,7 +19,8 @@ TEST_F(StorageTest, SettingsRoundTripThroughTheFile) {
     SettingsStore reread(runtime().settings().path());
     EXPECT_EQ(reread.GetInt("BGM_TYPE", 0), 1);
     EXPECT_FALSE(reread.HasKey("BGM_VOLUME_TYPE"));
-    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(runtime().settings().path()).parent_path()))
+    for (auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(runtime().settings().path()).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left: " << entry.path();
 }
 

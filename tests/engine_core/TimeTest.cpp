@@ -30,8 +30,8 @@ TEST_F(TimeTest, InsideAFixedStepTheDeltaTimeIsTheStepLength) {
              Case{0.05f, 0.5f, 0.02f, 5},  // the step is game time: a slowed game steps less often
              Case{0.03f, 1, 0.01f, 12},    // a step length the game set
          }) {
-        SCOPED_TRACE(::testing::Message() << frameDelta << " s frames, scale " << timeScale << ", " << fixedStep
-                                          << " s steps");
+        SCOPED_TRACE(::testing::Message()
+                     << frameDelta << " s frames, scale " << timeScale << ", " << fixedStep << " s steps");
         Time::timeScale(timeScale);
         Time::fixedDeltaTime(fixedStep);
         auto& clock = MakeWith<StepClock>("Clock");

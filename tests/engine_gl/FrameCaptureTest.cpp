@@ -1,6 +1,7 @@
-#include "GlTest.h"
 #include "engine/gl/FrameCapture.h"
 #include "engine/rendering/Texture2D.h"
+
+#include "GlTest.h"
 
 using namespace engine;
 
@@ -13,9 +14,10 @@ TEST(FrameCaptureParse, ReadsFrameColonPathAndRefusesTheRest) {
         int frame;
         const char* path;
     };
-    for (const auto& c : {Case{"120:shot.png", true, 120, "shot.png"}, Case{"1:a:b.png", true, 1, "a:b.png"},
-                          Case{"0:shot.png", false, 0, ""}, Case{"-3:shot.png", false, 0, ""}, Case{"12:", false, 0, ""},
-                          Case{":shot.png", false, 0, ""}, Case{"12x:shot.png", false, 0, ""}, Case{"shot.png", false, 0, ""}}) {
+    for (const auto& c :
+         {Case{"120:shot.png", true, 120, "shot.png"}, Case{"1:a:b.png", true, 1, "a:b.png"},
+          Case{"0:shot.png", false, 0, ""}, Case{"-3:shot.png", false, 0, ""}, Case{"12:", false, 0, ""},
+          Case{":shot.png", false, 0, ""}, Case{"12x:shot.png", false, 0, ""}, Case{"shot.png", false, 0, ""}}) {
         FrameCapture::Shot shot;
         EXPECT_EQ(FrameCapture::ParseShot(c.text, shot), c.ok) << c.text;
         if (c.ok) {

@@ -1,6 +1,7 @@
 // The interface drawn over the picture: canvases, images, text, outlines.
-#include "GlTest.h"
 #include "engine/ui/UI.h"
+
+#include "GlTest.h"
 
 using namespace engine;
 

@@ -1,8 +1,9 @@
 // The GPU copies and image passes against the CPU ones they stand in for.
-#include "GlTest.h"
 #include "engine/rendering/BuiltinShaders.h"
 #include "engine/rendering/Graphics.h"
 #include "engine/rendering/Texture2D.h"
+
+#include "GlTest.h"
 
 using namespace engine;
 
@@ -15,8 +16,10 @@ protected:
         RenderTarget t(w, h, "Picture");
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                t.SetPixel32(x, y, {static_cast<std::uint8_t>(x * 255 / (w - 1)), static_cast<std::uint8_t>(y * 255 / (h - 1)),
-                                    static_cast<std::uint8_t>(((x / 3 + y / 5) % 2) * 200), 255});
+                t.SetPixel32(
+                    x, y,
+                    {static_cast<std::uint8_t>(x * 255 / (w - 1)), static_cast<std::uint8_t>(y * 255 / (h - 1)),
+                     static_cast<std::uint8_t>(((x / 3 + y / 5) % 2) * 200), 255});
         return t;
     }
     // Share of texels whose channels all lie within tolerance of the reference, and the largest difference.
@@ -25,8 +28,8 @@ protected:
         const auto& pa = a.pixels();
         const auto& pb = b.pixels();
         for (std::size_t i = 0; i < pa.size(); ++i) {
-            const int d = std::max({std::abs(pa[i].r - pb[i].r), std::abs(pa[i].g - pb[i].g), std::abs(pa[i].b - pb[i].b),
-                                    std::abs(pa[i].a - pb[i].a)});
+            const int d = std::max({std::abs(pa[i].r - pb[i].r), std::abs(pa[i].g - pb[i].g),
+                                    std::abs(pa[i].b - pb[i].b), std::abs(pa[i].a - pb[i].a)});
             worst = std::max(worst, d);
             within += d <= tolerance;
         }
@@ -70,8 +73,9 @@ TEST_F(GlPassesTest, DitherProgramMatchesTheCpuPass) {
 }
 
 TEST_F(GlPassesTest, AShaderThatFailsToBuildLogsTheDriversMessageAndRunsItsCpuPass) {
-    auto broken = std::make_shared<Shader>("Broken", [](RenderTarget&, RenderTarget& d, Material&) { d.Clear(Color(0, 1, 0, 1)); },
-                                           "#version 300 es\nvoid main() { this is not glsl; }\n");
+    auto broken = std::make_shared<Shader>(
+        "Broken", [](RenderTarget&, RenderTarget& d, Material&) { d.Clear(Color(0, 1, 0, 1)); },
+        "#version 300 es\nvoid main() { this is not glsl; }\n");
     Material material("Broken", broken);
     RenderTarget source = Picture(8, 8), destination(8, 8);
     Graphics::Blit(source, destination, material);
@@ -82,13 +86,13 @@ TEST_F(GlPassesTest, AShaderThatFailsToBuildLogsTheDriversMessageAndRunsItsCpuPa
 
 TEST_F(GlPassesTest, PicturesMoveBetweenCpuAndGpuWithoutLosingTexels) {
     RenderTarget a = Picture(16, 16), b(16, 16);
-    Graphics::Blit(a, b);                   // on the GPU
-    b.SetPixel32(2, 2, {1, 2, 3, 255});     // fetched, then written on the CPU
+    Graphics::Blit(a, b);                // on the GPU
+    b.SetPixel32(2, 2, {1, 2, 3, 255});  // fetched, then written on the CPU
     RenderTarget c(16, 16);
-    Graphics::Blit(b, c);                   // uploaded again
+    Graphics::Blit(b, c);  // uploaded again
     EXPECT_EQ(c.GetPixel32(2, 2), (Color32{1, 2, 3, 255}));
     EXPECT_EQ(c.GetPixel32(9, 4), a.GetPixel32(9, 4));
-    RenderTarget copy(c);                   // a copy takes the texels, not the GPU picture
+    RenderTarget copy(c);  // a copy takes the texels, not the GPU picture
     EXPECT_FALSE(copy.gpuCurrent());
     EXPECT_EQ(copy.GetPixel32(9, 4), a.GetPixel32(9, 4));
 }

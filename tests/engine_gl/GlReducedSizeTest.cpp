@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "GlTest.h"
 #include "engine/rendering/Graphics.h"
+
+#include "GlTest.h"
 
 using namespace engine;
 

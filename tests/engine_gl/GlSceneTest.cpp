@@ -1,7 +1,8 @@
 // Materials, targets, particles and the placeholders of bad input.
-#include "GlTest.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Texture2D.h"
+
+#include "GlTest.h"
 
 using namespace engine;
 
@@ -127,7 +128,8 @@ class GlSeamTest : public testing_support::EngineTest {};
 // A window's context as the seam sees it: a drawable of its own size, and a Present per frame.
 class CountingContext final : public RenderContext {
 public:
-    explicit CountingContext(std::unique_ptr<RenderContext> inner, int* presents) : inner_(std::move(inner)), presents_(presents) {}
+    explicit CountingContext(std::unique_ptr<RenderContext> inner, int* presents)
+        : inner_(std::move(inner)), presents_(presents) {}
     bool MakeCurrent() override { return inner_->MakeCurrent(); }
     void Present() override { ++*presents_; }
     glm::ivec2 DrawableSize() const override { return {32, 24}; }

@@ -3,7 +3,6 @@
 // renderer on a headless context (Mesa), at a small screen size, with helpers
 // that build lit scenes and read the picture back.
 
-#include "EngineTest.h"
 #include "engine/gl/GlFrameRenderer.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Light.h"
@@ -13,6 +12,8 @@
 #include "engine/rendering/Primitives.h"
 #include "engine/rendering/RenderService.h"
 #include "engine/rendering/RenderSettings.h"
+
+#include "EngineTest.h"
 
 namespace testing_support {
 

@@ -2,8 +2,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "GlTest.h"
 #include "engine/model/GltfLoader.h"
+
+#include "GlTest.h"
 
 using namespace engine;
 
@@ -25,14 +26,18 @@ protected:
   "asset": {"version": "2.0"},
   "scene": 0,
   "scenes": [{"nodes": [0]}],
-  "nodes": )" << (nodes.empty() ? R"([{"name": "Body", "translation": [0, 0, 3], "children": [1]},
-            {"name": "Head", "translation": [0.5, 0, 0], "mesh": 0}])" : nodes) << R"(,
+  "nodes": )"
+                            << (nodes.empty() ? R"([{"name": "Body", "translation": [0, 0, 3], "children": [1]},
+            {"name": "Head", "translation": [0.5, 0, 0], "mesh": 0}])"
+                                              : nodes)
+                            << R"(,
   "meshes": [{"name": "Quad", "primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
   "materials": [{"name": "Red", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}, "emissiveFactor": [1, 0, 0]}],
   "buffers": [{"uri": "model.bin", "byteLength": 60}],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
   "accessors": [
-    {"bufferView": 0, "componentType": 5126, "count": )" << accessorCount << R"(, "type": "VEC3", "min": [-1, -1, 0], "max": [1, 1, 0]},
+    {"bufferView": 0, "componentType": 5126, "count": )"
+                            << accessorCount << R"(, "type": "VEC3", "min": [-1, -1, 0], "max": [1, 1, 0]},
     {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}]
 })";
         return path;
@@ -70,13 +75,14 @@ TEST_F(GltfLoaderTest, MalformedFilesAreLoggedAndLoadNothing) {
     };
     std::ofstream(TempDir() / "garbage.gltf") << "{ this is not json";
     const std::string garbage = (TempDir() / "garbage.gltf").string();
-    for (const auto& c : {Case{"not JSON", garbage, "is malformed"},
-                          Case{"accessor past its buffer", WriteModel("40", "", "long.gltf"), "reaches past its buffer"},
-                          Case{"a node that does not exist", WriteModel("4", R"([{"name": "Body", "children": [7]}])", "orphan.gltf"),
-                               "node 7 does not exist"},
-                          Case{"a cycle", WriteModel("4", R"([{"name": "A", "children": [1]}, {"name": "B", "children": [0]}])",
-                                             "cycle.gltf"),
-                               "appears twice"}}) {
+    for (const auto& c :
+         {Case{"not JSON", garbage, "is malformed"},
+          Case{"accessor past its buffer", WriteModel("40", "", "long.gltf"), "reaches past its buffer"},
+          Case{"a node that does not exist", WriteModel("4", R"([{"name": "Body", "children": [7]}])", "orphan.gltf"),
+               "node 7 does not exist"},
+          Case{"a cycle",
+               WriteModel("4", R"([{"name": "A", "children": [1]}, {"name": "B", "children": [0]}])", "cycle.gltf"),
+               "appears twice"}}) {
         log().Clear();
         EXPECT_EQ(GltfLoader::Load(c.path), nullptr) << c.what;
         EXPECT_TRUE(log().Contains(c.message)) << c.what;

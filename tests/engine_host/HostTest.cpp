@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "EngineTest.h"
 #include "engine/host/Host.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -69,7 +70,8 @@ TEST_F(HostTest, AnswersReachOnlyDeclaredHostCallbacksOfExistingObjects) {
     Host::SendMessage("nobody", "RewardCallBack", "x");
     Tick();
     EXPECT_TRUE(r->got.empty());
-    EXPECT_TRUE(log().Contains("Host message 'Internal' for 'target' dropped: no such host callback", LogType::Warning));
+    EXPECT_TRUE(
+        log().Contains("Host message 'Internal' for 'target' dropped: no such host callback", LogType::Warning));
     EXPECT_TRUE(log().Contains("Host message for 'nobody' dropped", LogType::Warning));
 }
 
@@ -123,7 +125,8 @@ TEST_F(HostTest, ACallbackThatThrowsIsLoggedAndTheFramesOtherAnswersStillArrive)
     ASSERT_EQ(c.got.size(), 2u);
     EXPECT_EQ(c.got[0].value, "first");
     EXPECT_EQ(c.got[1].value, "last");
-    EXPECT_TRUE(log().Contains("Exception in Collector.Take on 'collector': callback failed on purpose", LogType::Error));
+    EXPECT_TRUE(
+        log().Contains("Exception in Collector.Take on 'collector': callback failed on purpose", LogType::Error));
     EXPECT_FALSE(log().Contains("engine service"));
 }
 

@@ -1,7 +1,8 @@
 #if CRAWLSPACE_JAVA_HOST
-#include "EngineTest.h"
 #include "engine/host/Host.h"
 #include "engine/host/JavaHost.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

@@ -25,13 +25,18 @@ std::optional<InputRecording> Parse(const std::string& text, std::string& error)
 TEST(InputRecordingTest, EveryEventKindAndAwkwardFloatsComeBackBitForBit) {
     const std::vector<RecordedFrame> frames = {
         {0.0166666675f,
-         {{Kind::TouchDown, 0, {1295.9999f, 0.1f}, false}, {Kind::TouchMove, -3, {-1e-7f, 3e8f}, false},
-          {Kind::TouchUp, 0, {0, 0}, false}, {Kind::TouchCancel, 9, {0, 0}, false}},
+         {{Kind::TouchDown, 0, {1295.9999f, 0.1f}, false},
+          {Kind::TouchMove, -3, {-1e-7f, 3e8f}, false},
+          {Kind::TouchUp, 0, {0, 0}, false},
+          {Kind::TouchCancel, 9, {0, 0}, false}},
          {"input: tap \"PlayButton\"\n(quoted)"}},
         {1.0f,
-         {{Kind::MouseMove, 0, {12.5f, 700}, false}, {Kind::MouseButton, 1, {0, 0}, true},
-          {Kind::Key, static_cast<int>(KeyCode::W), {0, 0}, true}, {Kind::Key, static_cast<int>(KeyCode::Escape), {0, 0}, false},
-          {Kind::Scroll, 0, {0, -2}, false}, {Kind::Screen, 0, {640, 360}, false}},
+         {{Kind::MouseMove, 0, {12.5f, 700}, false},
+          {Kind::MouseButton, 1, {0, 0}, true},
+          {Kind::Key, static_cast<int>(KeyCode::W), {0, 0}, true},
+          {Kind::Key, static_cast<int>(KeyCode::Escape), {0, 0}, false},
+          {Kind::Scroll, 0, {0, -2}, false},
+          {Kind::Screen, 0, {640, 360}, false}},
          {}},
         {0.02f, {}, {}},
     };
@@ -59,9 +64,11 @@ TEST(InputRecordingTest, ABrokenFileIsOneErrorNamingItsLine) {
         {"{\"dt\":0.02}\n", "run.jsonl:1: not an input recording"},
         {header + "{\"dt\":0}\n{\"end\":1}\n", "run.jsonl:2: dt 0 is not in (0, 1] seconds"},
         {header + "{\"dt\":0.02,\"in\":[[\"warp\",1]]}\n{\"end\":1}\n", "run.jsonl:2: unknown event kind \"warp\""},
-        {header + "{\"dt\":0.02,\"in\":[[\"down\",1,2]]}\n{\"end\":1}\n", "run.jsonl:2: event \"down\" takes 3 values, not 2"},
+        {header + "{\"dt\":0.02,\"in\":[[\"down\",1,2]]}\n{\"end\":1}\n",
+         "run.jsonl:2: event \"down\" takes 3 values, not 2"},
         {header + "{\"dt\":0.02,\"in\":[[\"key\",\"hyper\",1]]}\n{\"end\":1}\n", "run.jsonl:2: unknown key \"hyper\""},
-        {header + "{\"dt\":0.02,\"in\":[[\"move\",1.5,2,3]]}\n{\"end\":1}\n", "run.jsonl:2: the finger is not a whole number"},
+        {header + "{\"dt\":0.02,\"in\":[[\"move\",1.5,2,3]]}\n{\"end\":1}\n",
+         "run.jsonl:2: the finger is not a whole number"},
         {header + frame + "{\"end\":3}\n", "run.jsonl:3: the end line counts 3 frames, but 1 came before it"},
         {whole + frame, "run.jsonl:5: text after the end line"},
         {header + "\n" + "{\"end\":0}\n", "run.jsonl:2: empty line"},
@@ -101,8 +108,11 @@ TEST(InputRecordingTest, TheStateRecordsEveryInjectionAndReplaysToTheSameFrame) 
 }
 
 TEST(InputRecordingTest, KeysKeepTheirNames) {
-    for (auto [key, name] : {std::pair{KeyCode::W, "w"}, {KeyCode::Alpha7, "7"}, {KeyCode::Space, "space"},
-                             {KeyCode::LeftArrow, "left"}, {KeyCode::RightAlt, "ralt"}}) {
+    for (auto [key, name] : {std::pair{KeyCode::W, "w"},
+                             {KeyCode::Alpha7, "7"},
+                             {KeyCode::Space, "space"},
+                             {KeyCode::LeftArrow, "left"},
+                             {KeyCode::RightAlt, "ralt"}}) {
         EXPECT_EQ(KeyName(key), name);
         EXPECT_EQ(KeyFromName(name), key);
     }

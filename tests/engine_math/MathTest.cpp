@@ -14,16 +14,16 @@ void ExpectVec(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 }
 
 TEST(MathTest, ConventionsOfYawPitchAndLookRotation) {
-    ExpectVec(Euler(0, 90, 0) * kVectorForward, kVectorRight);   // positive yaw: +Z toward +X
-    ExpectVec(Euler(90, 0, 0) * kVectorForward, kVectorDown);    // positive pitch: forward turns down
+    ExpectVec(Euler(0, 90, 0) * kVectorForward, kVectorRight);  // positive yaw: +Z toward +X
+    ExpectVec(Euler(90, 0, 0) * kVectorForward, kVectorDown);   // positive pitch: forward turns down
     ExpectVec(LookRotation(kVectorRight) * kVectorForward, kVectorRight);
     ExpectVec(LookRotation(kVectorRight) * kVectorUp, kVectorUp);
     ExpectVec(LookRotation(kVectorUp) * kVectorForward, kVectorUp);  // degenerate up: still faces it
 }
 
 TEST(MathTest, EulerAnglesRoundTripInZeroTo360) {
-    for (Vector3 e : {Vector3(10, 20, 30), Vector3(350, 0, 0), Vector3(0, 270, 0), Vector3(45, 135, 300),
-                      Vector3(0, 0, 0)}) {
+    for (Vector3 e :
+         {Vector3(10, 20, 30), Vector3(350, 0, 0), Vector3(0, 270, 0), Vector3(45, 135, 300), Vector3(0, 0, 0)}) {
         Vector3 back = EulerAngles(Euler(e));
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);
@@ -49,7 +49,8 @@ TEST(MathTest, ScalarHelpers) {
     ExpectVec(MoveTowards(Vector3(0), Vector3(10, 0, 0), 4), Vector3(4, 0, 0));
     EXPECT_NEAR(Angle(kVectorForward, kVectorRight), 90.0f, 1e-4f);
     ExpectVec(Project(Vector3(3, 4, 0), Vector3(2, 0, 0)), Vector3(3, 0, 0));
-    EXPECT_NEAR(Angle(RotateTowards(Quaternion(1, 0, 0, 0), Euler(0, 90, 0), 30), Quaternion(1, 0, 0, 0)), 30.0f, 1e-3f);
+    EXPECT_NEAR(Angle(RotateTowards(Quaternion(1, 0, 0, 0), Euler(0, 90, 0), 30), Quaternion(1, 0, 0, 0)), 30.0f,
+                1e-3f);
     ExpectVec(Slerp(kVectorForward, kVectorRight, 0.5f), Normalized(Vector3(1, 0, 1)));
 }
 

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "EngineTest.h"
-#include "NavTestGeometry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationService.h"
+
+#include "EngineTest.h"
+#include "NavTestGeometry.h"
 
 using namespace engine;
 using navtest::Box;
@@ -120,8 +121,7 @@ TEST_F(NavMeshAgentTest, SetDestinationReportsWhetherAPathWasFound) {
     EXPECT_TRUE(agent.SetDestination({33, 0, 3}));
     EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
     EXPECT_LT(agent.destination().x, 20.1f);
-    EXPECT_TRUE(TickUntil([&] { return Magnitude(agent.velocity()) == 0 && agent.remainingDistance() < 0.05f; },
-                          1000));
+    EXPECT_TRUE(TickUntil([&] { return Magnitude(agent.velocity()) == 0 && agent.remainingDistance() < 0.05f; }, 1000));
     EXPECT_GT(agent.transform().position().x, 19);
 
     agent.ResetPath();

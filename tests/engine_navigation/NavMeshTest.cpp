@@ -3,11 +3,12 @@
 
 #include <cmath>
 
-#include "EngineTest.h"
-#include "NavTestGeometry.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationService.h"
 #include "engine/physics/BoxCollider.h"
+
+#include "EngineTest.h"
+#include "NavTestGeometry.h"
 
 using namespace engine;
 using navtest::Box;
@@ -31,13 +32,12 @@ TEST_F(NavMeshTest, SamplePositionFindsTheFloorWithinRangeAndMissesBeyond) {
         bool hit;
     };
     const Case cases[] = {
-        {{5, 1, 5}, 2.0f, true},       // above the middle
-        {{5, 1, 5}, 0.9f, false},      // the floor is 1 m down
-        {{5, 0, 5}, 0.1f, true},       // on it
-        {{-2, 0, 5}, 3.0f, true},      // off the edge, the edge in reach
-        {{-2, 0, 5}, 1.5f, false},     // the edge is kept in by the agent radius: about 2.8 m away
-        {{5, 40, 5}, 100.0f, true},
-        {{50, 0, 50}, 10.0f, false},
+        {{5, 1, 5}, 2.0f, true},    // above the middle
+        {{5, 1, 5}, 0.9f, false},   // the floor is 1 m down
+        {{5, 0, 5}, 0.1f, true},    // on it
+        {{-2, 0, 5}, 3.0f, true},   // off the edge, the edge in reach
+        {{-2, 0, 5}, 1.5f, false},  // the edge is kept in by the agent radius: about 2.8 m away
+        {{5, 40, 5}, 100.0f, true}, {{50, 0, 50}, 10.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "point " << c.point.x << "," << c.point.y << "," << c.point.z << " max "
@@ -129,8 +129,8 @@ TEST_F(NavMeshTest, StepsUpToTheClimbHeightJoinTheFloor) {
         float step;
         NavMeshPathStatus status;
     };
-    for (auto [step, status] : {Case{0.2f, NavMeshPathStatus::PathComplete},
-                                Case{0.8f, NavMeshPathStatus::PathPartial}}) {
+    for (auto [step, status] :
+         {Case{0.2f, NavMeshPathStatus::PathComplete}, Case{0.8f, NavMeshPathStatus::PathPartial}}) {
         SCOPED_TRACE(testing::Message() << "step " << step);
         auto& level = Level();
         Box(level.transform(), "Low", {0, -0.2f, 0}, {8, 0, 6});

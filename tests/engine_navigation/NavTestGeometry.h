@@ -22,7 +22,8 @@ public:
     void AppendWorldTriangles(std::vector<engine::Vector3>& vertices, std::vector<int>& indices) const override {
         const engine::Vector3 h = size * 0.5f;
         auto corner = [&](int i) {
-            engine::Vector3 local = center + engine::Vector3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
+            engine::Vector3 local =
+                center + engine::Vector3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
             return transform().TransformPoint(local);
         };
         const engine::Vector3 mid = transform().TransformPoint(center);

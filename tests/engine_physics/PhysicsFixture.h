@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collision.h"
@@ -13,6 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+
+#include "EngineTest.h"
 
 namespace physics_test {
 

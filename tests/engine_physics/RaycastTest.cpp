@@ -33,7 +33,8 @@ TEST_F(RaycastTest, LengthMaskTriggersAndInsideOrigin) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, kVectorForward, hit));
     EXPECT_EQ(hit.collider, &trigger) << "triggers are hit by default";
     EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, kVectorForward, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(
+        Physics::Raycast({0, 0, 0}, kVectorForward, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, &wall);
     Physics::queriesHitTriggers(false);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, kVectorForward, hit));

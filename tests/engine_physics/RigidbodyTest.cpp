@@ -1,6 +1,6 @@
-#include "PhysicsFixture.h"
-
 #include "engine/physics/PhysicsTweens.h"
+
+#include "PhysicsFixture.h"
 
 using namespace engine;
 using physics_test::PhysicsTest;

@@ -31,8 +31,10 @@ TEST_F(TriggerTest, OneEnterAndOneExitPerPassOnBothObjects) {
     auto& cc = Walker();
     Walk(cc, {0, 0, 5}, 70);   // through the volume
     Walk(cc, {0, 0, -5}, 70);  // and back
-    EXPECT_EQ(volumeRec->events, (std::vector<std::string>{"enter:Player", "exit:Player", "enter:Player", "exit:Player"}));
-    EXPECT_EQ(walkerRec->events, (std::vector<std::string>{"enter:Volume", "exit:Volume", "enter:Volume", "exit:Volume"}));
+    EXPECT_EQ(volumeRec->events,
+              (std::vector<std::string>{"enter:Player", "exit:Player", "enter:Player", "exit:Player"}));
+    EXPECT_EQ(walkerRec->events,
+              (std::vector<std::string>{"enter:Volume", "exit:Volume", "enter:Volume", "exit:Volume"}));
     EXPECT_EQ(Errors(), 0);
 }
 

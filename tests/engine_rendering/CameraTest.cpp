@@ -1,8 +1,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "EngineTest.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/RenderTarget.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

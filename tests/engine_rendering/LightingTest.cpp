@@ -1,7 +1,8 @@
-#include "EngineTest.h"
 #include "engine/rendering/FogVolume.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/RenderSettings.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

@@ -1,8 +1,9 @@
-#include "EngineTest.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/MeshFilter.h"
 #include "engine/rendering/MeshRenderer.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -80,7 +81,8 @@ TEST_F(MaterialMeshTest, QuadNormalsFaceTheViewerAndBoundsFitTheVertices) {
 TEST_F(MaterialMeshTest, BadTriangleListsAreRefused) {
     auto mesh = Quad();
     mesh->name = "Quad";
-    for (const std::vector<int>& bad : {std::vector<int>{0, 1}, std::vector<int>{0, 1, 4}, std::vector<int>{-1, 0, 1}}) {
+    for (const std::vector<int>& bad :
+         {std::vector<int>{0, 1}, std::vector<int>{0, 1, 4}, std::vector<int>{-1, 0, 1}}) {
         mesh->triangles(bad);
         EXPECT_EQ(mesh->triangles().size(), 6u);
     }

@@ -1,5 +1,6 @@
-#include "EngineTest.h"
 #include "engine/rendering/ParticleSystem.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

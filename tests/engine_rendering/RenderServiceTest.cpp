@@ -1,12 +1,13 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Graphics.h"
 #include "engine/rendering/RenderService.h"
 #include "engine/rendering/RenderTarget.h"
 #include "engine/rendering/RenderTexturePool.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

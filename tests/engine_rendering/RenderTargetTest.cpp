@@ -1,10 +1,11 @@
 #include <fstream>
 
-#include "EngineTest.h"
 #include "engine/rendering/Graphics.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/RenderTarget.h"
 #include "engine/rendering/RenderTexturePool.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -94,7 +95,7 @@ TEST_F(RenderTargetTest, TemporaryTargetsAreReusedBySize) {
     RenderTexturePool::ReleaseTemporary(a);
     RenderTarget* b = RenderTexturePool::GetTemporary(480, 270, -1);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(b->filterMode(), FilterMode::Bilinear);  // comes back in a known state
+    EXPECT_EQ(b->filterMode(), FilterMode::Bilinear);             // comes back in a known state
     RenderTarget* c = RenderTexturePool::GetTemporary(480, 270);  // b is still in use
     RenderTarget* d = RenderTexturePool::GetTemporary(600, 270);
     EXPECT_NE(c, b);

@@ -1,7 +1,8 @@
-#include "EngineTest.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/RenderTweens.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/tween/Tween.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

@@ -1,8 +1,9 @@
 // Tweens of a transform's pose.
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
 #include "engine/tween/Tween.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -77,9 +78,8 @@ TEST_F(TransformTweenTest, RotationLookAtAndScale) {
 TEST_F(TransformTweenTest, BoundToTheTransformDiesWithItsObject) {
     auto& obj = Make("Door");
     bool called = false;
-    auto h = DOMove(obj.transform(), Vector3(0, 5, 0), 1).OnComplete([&] { called = true; }).OnKill([&] {
-        called = true;
-    });
+    auto h =
+        DOMove(obj.transform(), Vector3(0, 5, 0), 1).OnComplete([&] { called = true; }).OnKill([&] { called = true; });
     EXPECT_TRUE(Tween::IsTweening(obj.transform()));
     Ticks(5);
     Destroy(obj);

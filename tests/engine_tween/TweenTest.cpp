@@ -7,8 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/tween/Tween.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -268,9 +269,8 @@ TEST_F(TweenTest, CallbacksMayKillThemselvesCompleteThemselvesAndMakeTweens) {
     // A tween made by a callback during the step starts with the next step.
     float made = 5;
     TweenHandle child;
-    Fade(0, 0.02f).OnComplete([&] {
-        child = Tween::To([&] { return made; }, [&](float v) { made = v; }, 10, 0.2f).SetEase(Ease::Linear);
-    });
+    Fade(0, 0.02f).OnComplete(
+        [&] { child = Tween::To([&] { return made; }, [&](float v) { made = v; }, 10, 0.2f).SetEase(Ease::Linear); });
     Tick();
     EXPECT_TRUE(child.IsActive());
     EXPECT_EQ(made, 5.0f);
@@ -361,8 +361,8 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
          }) {
         EXPECT_NEAR(Evaluate(ease, t), want, 1e-5f);
     }
-    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);    // backs up first
-    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f);   // overshoots
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);   // backs up first
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f);  // overshoots
 }
 
 }  // namespace

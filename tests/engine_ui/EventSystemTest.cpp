@@ -15,7 +15,8 @@ class SelectionProbe : public Behaviour {
 public:
     std::vector<std::string> seen;
     void Update() override {
-        if (!Input::GetMouseButtonDown(0) && !(Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began))
+        if (!Input::GetMouseButtonDown(0) &&
+            !(Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began))
             return;
         SceneObject* selected = EventSystem::current()->currentSelectedGameObject();
         seen.push_back(selected ? selected->name() : "");
@@ -70,7 +71,8 @@ TEST_P(PointerTest, PressAndDragAwayIsNoClick) {
     std::vector<std::string> relayTrace;
     auto& a = MakeImage("a", canvas->transform(), {0, 0, 100, 100});
     auto& b = MakeImage("b", canvas->transform(), {300, 0, 100, 100});
-    for (auto* obj : {&a.gameObject(), &b.gameObject()}) obj->AddComponent<ui_test::PressRecorder>()->trace = &relayTrace;
+    for (auto* obj : {&a.gameObject(), &b.gameObject()})
+        obj->AddComponent<ui_test::PressRecorder>()->trace = &relayTrace;
     Down({50, 50});
     MoveTo({350, 50});
     Up();
@@ -202,7 +204,8 @@ TEST_F(EventSystemTest, MouseHoverEntersAndExitsAlongTheHierarchy) {
     MouseMove({50, 50});
     MouseMove({300, 300});
     MouseMove({1050, 50});
-    EXPECT_EQ(trace, (Names{"panel.Enter(-1)", "child.Enter(-1)", "child.Exit(-1)", "panel.Exit(-1)", "other.Enter(-1)"}));
+    EXPECT_EQ(trace,
+              (Names{"panel.Enter(-1)", "child.Enter(-1)", "child.Exit(-1)", "panel.Exit(-1)", "other.Enter(-1)"}));
     EXPECT_TRUE(events().IsPointerOverGameObject(-1));
     MouseMove({1500, 900});
     EXPECT_FALSE(events().IsPointerOverGameObject(-1));

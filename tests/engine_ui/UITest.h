@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/ui/UI.h"
+
+#include "EngineTest.h"
 
 namespace ui_test {
 
@@ -72,7 +73,8 @@ protected:
         return *canvas;
     }
 
-    /// An element whose rectangle is r, measured from the lower-left corner of its parent's (the screen, for the canvas).
+    /// An element whose rectangle is r, measured from the lower-left corner of its parent's (the screen, for the
+    /// canvas).
     engine::SceneObject& MakeRect(const std::string& name, engine::Transform& parent, const engine::Rect& r) {
         auto& obj = engine::CreateUIObject(name, &parent);
         auto& rt = *obj.GetComponent<engine::RectTransform>();

@@ -36,9 +36,9 @@ TEST_F(WidgetsTest, SliderValueStaysWithinItsBounds) {
         float in, want;
     };
     const Case cases[] = {
-        {0, 1, false, 0.5f, 0.5f},  {0, 1, false, 1.3f, 1},  {0, 1, false, -2, 0},
-        {0, 10, true, 6.4f, 6},     {0, 10, true, 6.5f, 6},  {0, 10, true, 7.5f, 8},  // whole numbers round ties to even
-        {-80, 0, false, -40, -40},  {5, -5, false, 9, 5},    // bounds given the wrong way round still bound it
+        {0, 1, false, 0.5f, 0.5f}, {0, 1, false, 1.3f, 1}, {0, 1, false, -2, 0},
+        {0, 10, true, 6.4f, 6},    {0, 10, true, 6.5f, 6}, {0, 10, true, 7.5f, 8},  // whole numbers round ties to even
+        {-80, 0, false, -40, -40}, {5, -5, false, 9, 5},  // bounds given the wrong way round still bound it
         {2, 2, false, 7, 2},
     };
     for (const Case& c : cases) {
@@ -56,11 +56,11 @@ TEST_F(WidgetsTest, SliderNotifiesOnlyRealChanges) {
     std::vector<float> changes;
     slider.onValueChanged.Add([&](float v) { changes.push_back(v); });
     slider.value(0.5f);
-    slider.value(0.5f);   // same value
-    slider.value(1.3f);   // clamped to 1
-    slider.value(2);      // still 1
+    slider.value(0.5f);  // same value
+    slider.value(1.3f);  // clamped to 1
+    slider.value(2);     // still 1
     slider.SetValueWithoutNotify(0.2f);
-    slider.maxValue(10);  // 0.2 still fits
+    slider.maxValue(10);    // 0.2 still fits
     slider.maxValue(0.1f);  // the value is pulled in, and that is a change
     EXPECT_EQ(changes, (std::vector<float>{0.5f, 1, 0.1f}));
 
@@ -73,7 +73,7 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndShowsItsValue) {
     Slider& slider = MakeSlider();
     std::vector<float> changes;
     slider.onValueChanged.Add([&](float v) { changes.push_back(v); });
-    TouchDown(0, {350, 110});   // a quarter along: no drag threshold for sliders
+    TouchDown(0, {350, 110});  // a quarter along: no drag threshold for sliders
     TouchMove(0, {602, 110});
     TouchMove(0, {1500, 300});  // past the end, and off the track
     TouchUp(0);
@@ -177,7 +177,11 @@ TEST_F(WidgetsTest, TextWrapsAndTruncatesToItsRectangle) {
         {"hello world", 60, 100, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, {"hello", "world"}},
         {"hello world", 200, 100, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, {"hello world"}},
         {"abcdefghij", 40, 100, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, {"abcd", "efgh", "ij"}},
-        {"记得修改一下这个的尺寸", 100, 100, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate,
+        {"记得修改一下这个的尺寸",
+         100,
+         100,
+         HorizontalWrapMode::Wrap,
+         VerticalWrapMode::Truncate,
          {"记得修改一", "下这个的尺", "寸"}},
         {"好的 ok", 50, 100, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, {"好的", "ok"}},
         {"abcdefghij", 40, 100, HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, {"abcdefghij"}},

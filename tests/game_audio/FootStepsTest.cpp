@@ -12,6 +12,7 @@
 #include "game/audio/FootStepProfile.h"
 #include "game/audio/FootSteps.h"
 #include "game/player/PlayerFootsteps.h"
+
 #include "game_player/PlayerFixture.h"
 
 using engine::AudioClip;
@@ -145,9 +146,8 @@ TEST_F(FootStepsTest, TheSurfaceUnderfootChoosesClipsAndLoudness) {
         std::shared_ptr<AudioClip> clip;
         float volume;
     };
-    for (const auto& [x, surface, clip, volume] :
-         {Case{0, "Stone", stone, 0.4f}, Case{10, "Stone", stone, 0.4f}, Case{20, "Wood", wood, 0.8f},
-          Case{30, "Wood", wood, 0.8f}}) {
+    for (const auto& [x, surface, clip, volume] : {Case{0, "Stone", stone, 0.4f}, Case{10, "Stone", stone, 0.4f},
+                                                   Case{20, "Wood", wood, 0.8f}, Case{30, "Wood", wood, 0.8f}}) {
         w.transform().position({x, 1, 0});
         const int before = w.source->oneShotCount();
         ASSERT_TRUE(TickUntil([&] { return w.source->oneShotCount() > before; }, 20)) << x;
@@ -200,8 +200,8 @@ TEST_F(FootStepsTest, WithoutAProfileOrClipsStepsAreSilentAndSaidOnce) {
     ScriptedWalker& mute = Walker(20, [](ScriptedWalker& s) { s.minDelay = s.maxDelay = 0.1f; });
     mute.source = nullptr;
     Ticks(40);
-    EXPECT_EQ(log().Count("ScriptedWalker on 'Walker': source is not set; its steps are silent", engine::LogType::Error),
-              1);
+    EXPECT_EQ(
+        log().Count("ScriptedWalker on 'Walker': source is not set; its steps are silent", engine::LogType::Error), 1);
 }
 
 TEST_F(FootStepsTest, ThePlayerStepsOnlyWhileWalkingFreeWithTheStickPushed) {

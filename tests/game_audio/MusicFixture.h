@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "GameTest.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Counter.h"
 #include "game/core/Iteration.h"
+
+#include "GameTest.h"
 
 namespace music_test {
 

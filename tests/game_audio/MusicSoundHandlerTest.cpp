@@ -1,7 +1,6 @@
 // The music asset and its source, the ambience with its slide ducking, the
 // triggers that change them, and the buffer report.
 
-#include "MusicFixture.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Messages.h"
 #include "game/audio/AudioBufferSizeHandler.h"
@@ -9,6 +8,8 @@
 #include "game/audio/MusicSource.h"
 #include "game/audio/MusicVolumeTrigger.h"
 #include "game/audio/SetMusicTrigger.h"
+
+#include "MusicFixture.h"
 
 using namespace engine;
 using game::MusicSoundHandler;
@@ -185,8 +186,7 @@ TEST_F(MusicHandlerTest, ASetMusicTriggerOffItsStepOrWithoutAnAssetChangesNothin
     bare.OnTriggerEnter(Visitor());
     EXPECT_FALSE(bare.triggered) << "armed again once its set-up is fixed";
     EXPECT_EQ(musicSets, 0);
-    EXPECT_EQ(log().Count("SetMusicTrigger on 'Bare': musicHandler is not set, so the music stays", LogType::Error),
-              1);
+    EXPECT_EQ(log().Count("SetMusicTrigger on 'Bare': musicHandler is not set, so the music stays", LogType::Error), 1);
 }
 
 TEST_F(MusicHandlerTest, AMusicVolumeTriggerFadesOnEveryEntryAndByName) {

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "MusicFixture.h"
 #include "engine/animation/AnimatedFields.h"
 #include "engine/physics/CharacterController.h"
 #include "game/audio/AnimationSound.h"
@@ -11,6 +10,8 @@
 #include "game/audio/SoundEvent.h"
 #include "game/audio/SoundEventTrigger.h"
 #include "game/audio/SoundTrigger.h"
+
+#include "MusicFixture.h"
 
 using namespace engine;
 using game::AnimationSound;
@@ -122,13 +123,14 @@ TEST_F(EventSoundsTest, AfterAFadeTheVolumeFollowsTargetVolumeAtTheMatchingSpeed
 
 TEST_F(EventSoundsTest, TheAnimationFlagsAreReachableFromClipsAndAMissingSourceIsReported) {
     AnimationSound& a = MakeAnimationSound(1);
-    for (const char* field : {"play", "stop", "targetVolume"}) EXPECT_NE(AnimatedFields::Find(a, field), nullptr) << field;
+    for (const char* field : {"play", "stop", "targetVolume"})
+        EXPECT_NE(AnimatedFields::Find(a, field), nullptr) << field;
     AnimationSound& bare = MakeWith<AnimationSound>("Bare");
     Tick();
     bare.play = true;
     Tick();
-    EXPECT_TRUE(log().Contains("AnimationSound on 'Bare': no AudioSource on its object, so it plays nothing",
-                               LogType::Error));
+    EXPECT_TRUE(
+        log().Contains("AnimationSound on 'Bare': no AudioSource on its object, so it plays nothing", LogType::Error));
     EXPECT_EQ(Errors(), 1);
 }
 
@@ -269,12 +271,10 @@ TEST_F(SoundTriggerTest, AnIterationSoundTriggerPlaysOnItsStepAndSwitchesItselfO
 }
 
 TEST_F(SoundTriggerTest, MissingPiecesAreReportedByName) {
-    auto& noColl = MakeSoundVolume<game::IterationSoundTrigger>("NoColl", {}, [&](game::IterationSoundTrigger& s) {
-        s.OnIteration = false;
-    });
-    auto& noSource = MakeSoundVolume<game::SoundTrigger>("NoSource", {}, [](game::SoundTrigger& s) {
-        s.source = nullptr;
-    });
+    auto& noColl = MakeSoundVolume<game::IterationSoundTrigger>(
+        "NoColl", {}, [&](game::IterationSoundTrigger& s) { s.OnIteration = false; });
+    auto& noSource =
+        MakeSoundVolume<game::SoundTrigger>("NoSource", {}, [](game::SoundTrigger& s) { s.source = nullptr; });
     Tick();
     noColl.OnTriggerEnter(Visitor());
     EXPECT_TRUE(noColl.source->isPlaying()) << "the sound still plays";

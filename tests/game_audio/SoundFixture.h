@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/audio/PoolableSound.h"
-#include "game/audio/SoundPooler.h"
 #include "game/audio/SoundPoolSystem.h"
+#include "game/audio/SoundPooler.h"
+
+#include "GameTest.h"
 
 namespace sound_test {
 

@@ -1,6 +1,7 @@
-#include "SoundFixture.h"
 #include "engine/core/Messages.h"
 #include "game/player/PosititonalSoundPoolSystem.h"
+
+#include "SoundFixture.h"
 
 using namespace engine;
 using game::PoolableSound;
@@ -104,8 +105,10 @@ TEST_F(SoundPoolSystemTest, MissingPoolerOrTemplateIsALoggedErrorNamingTheSystem
     SoundPoolSystem& system = MakeSystem("Lonely", nullptr);
     system.PlaySound();
     system.StopSound();
-    EXPECT_TRUE(log().Contains("SoundPoolSystem on 'Lonely': pooler is not set, so PlaySound does nothing", LogType::Error));
-    EXPECT_TRUE(log().Contains("SoundPoolSystem on 'Lonely': pooler is not set, so StopSound does nothing", LogType::Error));
+    EXPECT_TRUE(
+        log().Contains("SoundPoolSystem on 'Lonely': pooler is not set, so PlaySound does nothing", LogType::Error));
+    EXPECT_TRUE(
+        log().Contains("SoundPoolSystem on 'Lonely': pooler is not set, so StopSound does nothing", LogType::Error));
 
     SoundPooler& noTemplate = MakePooler(nullptr);
     SoundPoolSystem& other = MakeSystem("Other", &noTemplate);

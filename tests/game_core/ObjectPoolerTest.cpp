@@ -1,9 +1,10 @@
 #include <memory>
 #include <string>
 
-#include "EngineTest.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/Poolable.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 using namespace game;

@@ -1,11 +1,12 @@
 #include <string>
 
-#include "EngineTest.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/PersistentObject.h"
 #include "game/core/ReadOnlyAttribute.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 using namespace game;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "game/core/Counter.h"
 #include "game/core/Iteration.h"
 #include "game/core/Multiplier.h"
@@ -11,6 +10,8 @@
 #include "game/core/ObjectString.h"
 #include "game/core/ObjectTimer.h"
 #include "game/core/PlayerState.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 using namespace game;

@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "game/core/Counter.h"
 #include "game/core/GameUIManager.h"
 #include "game/core/SOReseter.h"
 #include "game/core/SingletonBehaviour.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 using namespace game;

@@ -1,8 +1,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "EngineTest.h"
 #include "game/core/Timer.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 using game::Timer;
@@ -20,7 +21,8 @@ TEST_F(TimerTest, ConstructionSetsDurationAndLeavesTheRestAtRest) {
     EXPECT_FALSE(plain.OnTimerEnded);
 
     int ended = 0;
-    Timer full(1, [&] { ++ended; }, true);
+    Timer full(
+        1, [&] { ++ended; }, true);
     EXPECT_TRUE(full.ShouldRestart());
     full.UpdateTimer(1);
     EXPECT_EQ(ended, 1);
@@ -28,7 +30,8 @@ TEST_F(TimerTest, ConstructionSetsDurationAndLeavesTheRestAtRest) {
 
 TEST_F(TimerTest, RestartingTimerDropsTheOvershootAndEndsOnce) {
     int ended = 0;
-    Timer t(1, [&] { ++ended; }, true);
+    Timer t(
+        1, [&] { ++ended; }, true);
     t.UpdateTimer(0.6f);
     EXPECT_EQ(ended, 0);
     t.UpdateTimer(0.9f);  // 1.5 s: past the end
@@ -40,7 +43,8 @@ TEST_F(TimerTest, RestartingTimerDropsTheOvershootAndEndsOnce) {
 
 TEST_F(TimerTest, NonRestartingTimerKeepsCountingAndEndsOnEveryFurtherUpdate) {
     int ended = 0;
-    Timer t(1, [&] { ++ended; }, false);
+    Timer t(
+        1, [&] { ++ended; }, false);
     t.UpdateTimer(1.0f);  // exactly the duration counts as ended
     EXPECT_TRUE(t.TimerEnded());
     EXPECT_EQ(ended, 1);
@@ -62,7 +66,8 @@ TEST_F(TimerTest, SetDurationKeepsElapsedTimeAndRestartClearsIt) {
 }
 
 TEST_F(TimerTest, ThrowingCallbackIsLoggedAndTheTimerStillAdvances) {
-    Timer t(0.1f, [] { throw std::runtime_error("timer callback broke"); }, true);
+    Timer t(
+        0.1f, [] { throw std::runtime_error("timer callback broke"); }, true);
     t.UpdateTimer(0.2f);
     EXPECT_FLOAT_EQ(t.CurrentDuration(), 0);
     EXPECT_TRUE(log().Contains("timer callback broke", LogType::Error));

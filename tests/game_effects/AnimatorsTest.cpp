@@ -1,9 +1,10 @@
-#include "EngineTest.h"
 #include "engine/core/Messages.h"
 #include "engine/rendering/Material.h"
 #include "game/effects/FPSDisplay.h"
 #include "game/effects/Rotater.h"
 #include "game/effects/ScrollUV.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 

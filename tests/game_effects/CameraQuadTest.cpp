@@ -1,10 +1,11 @@
 #include <cmath>
 
-#include "RetroEffectsFixture.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshFilter.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "game/effects/CameraQuad.h"
+
+#include "RetroEffectsFixture.h"
 
 using namespace engine;
 using effects_test::RetroEffectsTest;
@@ -145,9 +146,9 @@ TEST_F(CameraQuadTest, MissingPartsAreReportedByNameAndNothingBreaks) {
               1);
     EXPECT_EQ(log().Count("CameraQuad on 'ItemQuad': no cam is set, so the quad cannot cover the view", LogType::Error),
               1);
-    EXPECT_EQ(log().Count("CameraQuad on 'ItemQuad': no MeshRenderer on its object, so Draw changes nothing",
-                          LogType::Error),
-              1);
+    EXPECT_EQ(
+        log().Count("CameraQuad on 'ItemQuad': no MeshRenderer on its object, so Draw changes nothing", LogType::Error),
+        1);
     Ticks(3);  // an unchanged dist does not report again
     EXPECT_EQ(log().Count("CameraQuad on 'ItemQuad': no cam is set, so the quad cannot cover the view", LogType::Error),
               1);

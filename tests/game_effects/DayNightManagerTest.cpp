@@ -1,10 +1,11 @@
-#include "game_services/AdButtonsFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/FogVolume.h"
 #include "engine/rendering/Light.h"
 #include "game/effects/DayNightManager.h"
 #include "game/effects/DayNightTrigger.h"
+
+#include "game_services/AdButtonsFixture.h"
 
 using namespace engine;
 using game::DayNightManager;

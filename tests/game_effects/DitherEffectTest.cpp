@@ -1,6 +1,7 @@
-#include "RetroEffectsFixture.h"
 #include "engine/rendering/Material.h"
 #include "game/effects/DitherEffect.h"
+
+#include "RetroEffectsFixture.h"
 
 using namespace engine;
 using effects_test::RetroEffectsTest;
@@ -68,9 +69,9 @@ TEST_F(DitherEffectTest, TheHorizontalResolutionRoundsAndStaysAsSetOnATallPictur
         int screenW, screenH;
         float resY, wantX;
     };
-    for (auto [sw, sh, resY, wantX] : {Case{2400, 1080, 270, 600}, Case{1000, 1000, 77, 77},
-                                       Case{2340, 1080, 100, 217},  // 216.67 rounds up
-                                       Case{1080, 1920, 180, 12}}) {   // taller than wide: x stays
+    for (auto [sw, sh, resY, wantX] :
+         {Case{2400, 1080, 270, 600}, Case{1000, 1000, 77, 77}, Case{2340, 1080, 100, 217},  // 216.67 rounds up
+          Case{1080, 1920, 180, 12}}) {  // taller than wide: x stays
         Screen::SetResolution(sw, sh);
         DitherEffect& e = MakeEffect({12, resY});
         Tick();
@@ -94,7 +95,8 @@ TEST_F(DitherEffectTest, AMissingShaderOrCameraIsReportedOnceAndThePictureStillP
 
     DitherEffect& noCamera = MakeEffect({40, 180}, true, false);
     Ticks(3);
-    EXPECT_EQ(log().Count("DitherEffect on 'Main Camera': no cam is set; the resolution is sent as set", LogType::Error), 1);
+    EXPECT_EQ(
+        log().Count("DitherEffect on 'Main Camera': no cam is set; the resolution is sent as set", LogType::Error), 1);
     EXPECT_EQ(seen.runs, 3);
     EXPECT_FLOAT_EQ(seen.resX, 40);
     EXPECT_FLOAT_EQ(seen.resY, 180);

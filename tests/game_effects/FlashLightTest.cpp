@@ -1,10 +1,11 @@
-#include "game_flow/FlowFixture.h"
 #include "engine/ui/UI.h"
 #include "game/interaction/FlashLightProfileTrigger.h"
 
+#include "game_flow/FlowFixture.h"
+
 using namespace engine;
-using game::FlashLight;
 using flow_test::FlowTest;
+using game::FlashLight;
 
 namespace {
 
@@ -55,7 +56,11 @@ TEST_F(FlashLightTest, LightIsItsBaseValuesTimesProfileTimesAnimatedFactor) {
         float range, intensity;
     };
     for (const Case& c : {
-             Case{"profile", [&] { flash->SetProfile({0.5f, 0.25f}); }, 2.5f, 1.0f},
+             Case{"profile",
+                  [&] {
+                      flash->SetProfile({0.5f, 0.25f});
+                  },
+                  2.5f, 1.0f},
              Case{"intensity", [&] { flash->SetIntensity(2); }, 2.5f, 4.0f},
              Case{"magnitude", [&] { flash->SetLightMagnitude(3); }, 2.5f, 6.0f},
              Case{"base range", [&] { flash->SetRange(8); }, 2.0f, 6.0f},
@@ -85,12 +90,26 @@ TEST_F(FlashLightTest, ToggleInputWorksOnlyOnceActivatedAndOnlyOnButtonF) {
     };
     const std::vector<Press> presses = {
         {"key F", [&] { input().Key(KeyCode::F, true); }, [&] { input().Key(KeyCode::F, false); }, true},
-        {"touch on Button_F", [&] { input().TouchDown(0, {50, 50}); }, [&] { input().TouchUp(0); }, true},
+        {"touch on Button_F",
+         [&] {
+             input().TouchDown(0, {50, 50});
+         },
+         [&] { input().TouchUp(0); }, true},
         {"mouse on Button_F",
-         [&] { input().MouseMove({50, 50}), input().MouseButton(0, true); }, [&] { input().MouseButton(0, false); },
-         true},
-        {"touch on Button_E", [&] { input().TouchDown(0, {250, 50}); }, [&] { input().TouchUp(0); }, false},
-        {"touch on nothing", [&] { input().TouchDown(0, {1000, 800}); }, [&] { input().TouchUp(0); }, false},
+         [&] {
+             input().MouseMove({50, 50}), input().MouseButton(0, true);
+         },
+         [&] { input().MouseButton(0, false); }, true},
+        {"touch on Button_E",
+         [&] {
+             input().TouchDown(0, {250, 50});
+         },
+         [&] { input().TouchUp(0); }, false},
+        {"touch on nothing",
+         [&] {
+             input().TouchDown(0, {1000, 800});
+         },
+         [&] { input().TouchUp(0); }, false},
         {"key E", [&] { input().Key(KeyCode::E, true); }, [&] { input().Key(KeyCode::E, false); }, false},
     };
     for (bool activated : {false, true}) {
@@ -126,10 +145,12 @@ TEST_F(FlashLightTest, PowerCutWithFlickerEndsInOnPowerOffAndRestoresAtIdle) {
     EXPECT_TRUE(flash->toggle());  // the power leaves the switch alone
 
     std::vector<float> seen;
-    ASSERT_TRUE(TickUntil([&] {
-        seen.push_back(light->intensity());
-        return powerOffs > 0;
-    }, 60));
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            seen.push_back(light->intensity());
+            return powerOffs > 0;
+        },
+        60));
     EXPECT_EQ(anim.GetCurrentAnimatorStateInfo(0).name, "off");
     EXPECT_EQ(powerOffs, 1);
     // The flicker goes down, back up and down again before the light is dark.
@@ -203,8 +224,9 @@ class FlashLightProfileTriggerTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        volume = &MakeVolume<game::FlashLightProfileTrigger>(
-            "DarkZone", {0, 1, 5}, [](auto& t) { t.profile = FlashLight::LightProfile{0.5f, 0.3f}; });
+        volume = &MakeVolume<game::FlashLightProfileTrigger>("DarkZone", {0, 1, 5}, [](auto& t) {
+            t.profile = FlashLight::LightProfile{0.5f, 0.3f};
+        });
     }
     game::FlashLightProfileTrigger* volume = nullptr;
 };

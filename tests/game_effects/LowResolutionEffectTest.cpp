@@ -2,10 +2,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "RetroEffectsFixture.h"
 #include "engine/rendering/FrameRenderer.h"
 #include "engine/rendering/RenderTexturePool.h"
 #include "game/effects/LowResolutionEffect.h"
+
+#include "RetroEffectsFixture.h"
 
 using namespace engine;
 using effects_test::RetroEffectsTest;
@@ -20,7 +21,7 @@ struct StripeRenderer : FrameRenderer {
         for (int y = 0; y < t.height(); ++y)
             for (int x = 0; x < t.width(); ++x)
                 px[static_cast<std::size_t>(y) * t.width() + x] = {static_cast<std::uint8_t>(x),
-                                                                    static_cast<std::uint8_t>(y), 0, 255};
+                                                                   static_cast<std::uint8_t>(y), 0, 255};
     }
 };
 
@@ -70,8 +71,9 @@ TEST_F(LowResolutionEffectTest, FromTheSecondFrameTheSceneIsDrawnSmallWithTheSam
             sizes.emplace_back(t.width(), t.height());
             for (int y = 0; y < t.height(); ++y)
                 for (int x = 0; x < t.width(); ++x)
-                    t.SetPixel32(x, y, {static_cast<std::uint8_t>((x + 0.5) * 255 / t.width()),
-                                        static_cast<std::uint8_t>((y + 0.5) * 255 / t.height()), 0, 255});
+                    t.SetPixel32(x, y,
+                                 {static_cast<std::uint8_t>((x + 0.5) * 255 / t.width()),
+                                  static_cast<std::uint8_t>((y + 0.5) * 255 / t.height()), 0, 255});
         }
     };
     LowResolutionEffect& e = MakeEffect();
@@ -98,9 +100,7 @@ TEST_F(LowResolutionEffectTest, TheLongSideFollowsTheScreenProportionsToTheNeare
         int screenW, screenH, wantW, wantH;
     };
     for (auto [sw, sh, wantW, wantH] : {
-             Case{1920, 1080, 480, 270},
-             Case{2400, 1080, 600, 270},
-             Case{1000, 1000, 270, 270},
+             Case{1920, 1080, 480, 270}, Case{2400, 1080, 600, 270}, Case{1000, 1000, 270, 270},
              Case{2436, 1125, 585, 270},   // 584.64: tall phones round up
              Case{2868, 1320, 587, 270},   // 586.64
              Case{2532, 1170, 584, 270},   // 584.31: and down

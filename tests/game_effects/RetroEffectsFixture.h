@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "GameTest.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Graphics.h"
 #include "engine/rendering/RenderService.h"
 #include "engine/rendering/RenderTarget.h"
+
+#include "GameTest.h"
 
 namespace effects_test {
 

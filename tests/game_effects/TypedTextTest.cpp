@@ -1,9 +1,10 @@
-#include "game_audio/SoundFixture.h"
 #include "engine/core/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/effects/BlinkText.h"
 #include "game/effects/TypedText.h"
 #include "game/effects/UISound.h"
+
+#include "game_audio/SoundFixture.h"
 
 using namespace engine;
 using game::BlinkText;

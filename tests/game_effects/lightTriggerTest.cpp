@@ -1,5 +1,6 @@
-#include "game_scripting/ScriptingFixture.h"
 #include "game/effects/lightTrigger.h"
+
+#include "game_scripting/ScriptingFixture.h"
 
 using game::lightTrigger;
 using scripting_test::ScriptingTest;

@@ -27,7 +27,7 @@ TEST_F(AgentsTest, SetWaypointWalksToTheMeshPointAndStopsThere) {
     Floor();
     AgentWalkBehavior& w = MakeWalker({-5, 0, 0});
     Tick();
-    w.SetWaypoint({5, 3, 2});  // above the floor: snapped down onto it
+    w.SetWaypoint({5, 3, 2});         // above the floor: snapped down onto it
     EXPECT_EQ(InfoLines("True"), 2);  // found on the mesh, accepted by the agent
     ASSERT_EQ(w.waypoints.size(), 1u);
     EXPECT_NEAR(w.waypoints.front().y, 0, 0.3f);

@@ -11,6 +11,7 @@
 #include "game/enemies/AgentTrigger.h"
 #include "game/enemies/AgentWalkBehavior.h"
 #include "game/enemies/EnemyActivationTrigger.h"
+
 #include "MonsterFixture.h"
 
 namespace agents_test {
@@ -54,7 +55,9 @@ protected:
         return n;
     }
 
-    static float FlatDistance(Vector3 a, Vector3 b) { return engine::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
+    static float FlatDistance(Vector3 a, Vector3 b) {
+        return engine::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z));
+    }
 };
 
 }  // namespace agents_test

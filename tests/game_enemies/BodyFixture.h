@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "GameTest.h"
 #include "engine/animation/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "game/player/PlayerMovement.h"
+
+#include "GameTest.h"
 
 namespace body_test {
 

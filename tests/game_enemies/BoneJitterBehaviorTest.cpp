@@ -1,7 +1,8 @@
-#include "BodyFixture.h"
 #include "engine/core/Messages.h"
 #include "game/enemies/BoneJitterBehavior.h"
 #include "game/enemies/BonesHandler.h"
+
+#include "BodyFixture.h"
 
 namespace body_test {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/CrawlingMonsterBehavior.h"
+
 #include "MonsterFixture.h"
 
 namespace crawler_test {

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "CrawlerFixture.h"
 #include "engine/core/Messages.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/enemies/CrawlEnemyRestartTrigger.h"
+
+#include "CrawlerFixture.h"
 
 using namespace engine;
 using crawler_test::CrawlerTest;
@@ -32,8 +33,14 @@ TEST_F(CrawlerTest, TheSpeedRuleTakesTheFirstRuleThatHolds) {
         float want;
     };
     // Window left: far, middle and the two slow speeds; the bounds as the rules draw them.
-    for (auto [dist, want] : std::vector<Case>{
-             {12, kCatchUp}, {10.01f, kCatchUp}, {10, kWalk}, {5, kWalk}, {4.99f, kSlow}, {2, kSlow}, {1.99f, kClose}, {0, kClose}}) {
+    for (auto [dist, want] : std::vector<Case>{{12, kCatchUp},
+                                               {10.01f, kCatchUp},
+                                               {10, kWalk},
+                                               {5, kWalk},
+                                               {4.99f, kSlow},
+                                               {2, kSlow},
+                                               {1.99f, kClose},
+                                               {0, kClose}}) {
         m.RestartKillTimer();
         EXPECT_FLOAT_EQ(m.GetSpeed(dist), want) << "at " << dist;
     }
@@ -61,7 +68,8 @@ TEST_F(CrawlerTest, LeavingTheSlowingDistancePausesTheWindowAndComingBackContinu
     Tick(kFrame);
     std::vector<float> speeds;
     for (float dist : {4, 4, 4, 7, 7, 7, 7, 4, 4, 4, 4, 4, 4}) speeds.push_back(m.GetSpeed(dist));
-    const std::vector<float> want{kSlow, kSlow, kSlow, kWalk, kWalk, kWalk, kWalk, kSlow, kSlow, kSlow, kSlow, kSlow, kWalk};
+    const std::vector<float> want{kSlow, kSlow, kSlow, kWalk, kWalk, kWalk, kWalk,
+                                  kSlow, kSlow, kSlow, kSlow, kSlow, kWalk};
     EXPECT_EQ(speeds, want);
     // The window does not refill by itself; a restart does.
     EXPECT_FLOAT_EQ(m.GetSpeed(4), kWalk);
@@ -176,7 +184,8 @@ TEST_F(CrawlerTest, MissingAgentAndTargetAreReportedOnceAndNothingBreaks) {
     EXPECT_EQ(ErrorsWith("CrawlingMonsterBehavior on 'Crawler': no target is set"), 1);
     EXPECT_EQ(m.currState, States::chasing);
 
-    auto& other = MakeCrawler({3, 0, 0}, [](CrawlingMonsterBehavior& mm) { mm.isActive = true; }, "NoAgent");
+    auto& other = MakeCrawler(
+        {3, 0, 0}, [](CrawlingMonsterBehavior& mm) { mm.isActive = true; }, "NoAgent");
     other.agent = {};
     MakePlayer({3, 0, 5});
     Ticks(5);

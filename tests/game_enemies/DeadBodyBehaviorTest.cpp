@@ -1,9 +1,10 @@
-#include "BodyFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Messages.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/DeadBodyBehavior.h"
+
+#include "BodyFixture.h"
 
 namespace body_test {
 namespace {
@@ -113,8 +114,12 @@ TEST_F(DeadBodyTest, MissingPiecesAreOneErrorEach) {
     EXPECT_NEAR(body.rb->velocity().y, 3, 1e-4f);  // bounces without its thud
     body.rb = nullptr;
     Ticks(3);
-    EXPECT_EQ(log().Count("DeadBodyBehavior on 'Corpse': soundSource is not set; impacts make no sound", engine::LogType::Error), 1);
-    EXPECT_EQ(log().Count("DeadBodyBehavior on 'Corpse': rb is not set; the body is neither held nor thrown", engine::LogType::Error), 1);
+    EXPECT_EQ(log().Count("DeadBodyBehavior on 'Corpse': soundSource is not set; impacts make no sound",
+                          engine::LogType::Error),
+              1);
+    EXPECT_EQ(log().Count("DeadBodyBehavior on 'Corpse': rb is not set; the body is neither held nor thrown",
+                          engine::LogType::Error),
+              1);
 }
 
 }  // namespace

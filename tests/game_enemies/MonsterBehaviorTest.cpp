@@ -2,8 +2,9 @@
 // distance, activation, the kill, the flashlight dimming and the stab.
 #include <cmath>
 
-#include "MonsterFixture.h"
 #include "game/flow/LevelManager.h"
+
+#include "MonsterFixture.h"
 
 using namespace engine;
 using monster_test::MonsterTest;
@@ -31,8 +32,8 @@ TEST_F(MonsterTest, StartUpFindsThePlayerScreamsAndChasesItOverTheMesh) {
     EXPECT_TRUE(Walking(m));
 
     // It follows the player round the wall and arrives; the walking flag drops at the end.
-    ASSERT_TRUE(TickUntil([&] { return Distance(m.transform().position(), player.transform().position()) < 0.6f; },
-                          1500));
+    ASSERT_TRUE(
+        TickUntil([&] { return Distance(m.transform().position(), player.transform().position()) < 0.6f; }, 1500));
     EXPECT_LT(m.transform().position().x, 9);
     ASSERT_TRUE(TickUntil([&] { return !Walking(m); }, 100));
     EXPECT_TRUE(m.isAtDestination());
@@ -97,7 +98,7 @@ TEST_F(MonsterTest, MusicAndFearFollowTheDistanceOnceTheDelayHasRunOut) {
     Floor();
     auto& player = MakePlayer({0, 0, 3});
     TestMonster& m = MakeMonster({0, 0, 0}, [](TestMonster& mm) {
-        mm.isActive = true;                   // no first destination: it stands still
+        mm.isActive = true;  // no first destination: it stands still
         mm.pathRefreshTime = game::Timer(100);
         mm.musicStartDelay = game::Timer(0.5f);
         mm.minVolumeDistance = 11;
@@ -116,8 +117,8 @@ TEST_F(MonsterTest, MusicAndFearFollowTheDistanceOnceTheDelayHasRunOut) {
     struct Case {
         float distance, want;
     };
-    for (auto [d, want] : {Case{0.5f, 0.9f}, Case{1, 0.9f}, Case{6, 0.5f}, Case{8.5f, 0.25f}, Case{11, 0.1f},
-                           Case{30, 0.1f}}) {
+    for (auto [d, want] :
+         {Case{0.5f, 0.9f}, Case{1, 0.9f}, Case{6, 0.5f}, Case{8.5f, 0.25f}, Case{11, 0.1f}, Case{30, 0.1f}}) {
         player.transform().position(at + Vector3{0, 0, d});
         Tick(0.02f);
         EXPECT_NEAR(scare->Value(), want, 1e-4f) << "at " << d;
@@ -302,7 +303,8 @@ TEST_F(DimTest, AMonsterThatGoesMidWaitLeavesNoHandlersAndAGoneLightEndsTheWait)
     Ticks(40);  // the clip's end finds nobody
     flash->SetProfile({0.5f, 0.5f});
 
-    TestMonster& other = MakeMonster({-6, 0, 3}, [](TestMonster& mm) { mm.isActive = true; }, "Other");
+    TestMonster& other = MakeMonster(
+        {-6, 0, 3}, [](TestMonster& mm) { mm.isActive = true; }, "Other");
     Tick();
     flash->SetPower(true, false);
     RoutineHandle dimming = other.StartRoutine(other.DimPlayerLight(dim));
@@ -359,8 +361,8 @@ TEST_F(MonsterTest, MissingReferencesAreReportedOnceEachAndNothingBreaks) {
     m.StartKill();
     m.StartRoutine(m.StabKill());
     Ticks(5);
-    for (const char* field : {"agent", "animator", "screamBehavior", "musicHandler", "scareMeter", "lookTarget",
-                              "stabSound"})
+    for (const char* field :
+         {"agent", "animator", "screamBehavior", "musicHandler", "scareMeter", "lookTarget", "stabSound"})
         EXPECT_EQ(ErrorsWith(std::string("TestMonster on 'Bare': no ") + field + " is set"), 1) << field;
     EXPECT_EQ(lifeMusic->musicClip, killMusic);  // the kills still reach the player
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "GameTest.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -23,6 +22,8 @@
 #include "game/player/CameraTarget.h"
 #include "game/player/PlayerLifeHandler.h"
 #include "game/player/PlayerMovement.h"
+
+#include "GameTest.h"
 #include "game_flow/FlowFixture.h"
 
 namespace monster_test {
@@ -105,7 +106,7 @@ protected:
         float screamSeconds = 1;
         float pathRefresh = 0.5f;
         float walkSpeed = 3;
-        bool spatialVoice = true;  ///< The voice is heard in 3-D.
+        bool spatialVoice = true;     ///< The voice is heard in 3-D.
         bool walkMultiplier = false;  ///< The animator also has the "walkMult" float.
         /// Components the kind adds to the monster's object before the behaviour.
         std::function<void(engine::SceneObject&)> extraComponents;

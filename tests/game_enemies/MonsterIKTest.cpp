@@ -1,7 +1,8 @@
-#include "BodyFixture.h"
 #include "game/enemies/CrawlerIK.h"
 #include "game/enemies/MonsterIK.h"
 #include "game/flow/LevelManager.h"
+
+#include "BodyFixture.h"
 
 namespace body_test {
 namespace {
@@ -13,13 +14,16 @@ using game::MonsterIK;
 class MonsterIKTest : public BodyTest {
 protected:
     MonsterIK& Monster(bool ikActive, Quaternion spineRest = Euler(10, 0, 0)) {
-        return MakeModel<MonsterIK>("Monster", {0, 0, 0}, [&](MonsterIK& ik) {
-            ik.ikActive = ikActive;
-            ik.lookWeight = 0.5f;
-            ik.monsterHeight = 2;
-            ik.crouchAngle = 40;
-            ik.crouchSpeed = 100;  // 2 degrees a frame
-        }, spineRest);
+        return MakeModel<MonsterIK>(
+            "Monster", {0, 0, 0},
+            [&](MonsterIK& ik) {
+                ik.ikActive = ikActive;
+                ik.lookWeight = 0.5f;
+                ik.monsterHeight = 2;
+                ik.crouchAngle = 40;
+                ik.crouchSpeed = 100;  // 2 degrees a frame
+            },
+            spineRest);
     }
     static float SpineX(MonsterIK& ik) { return Bone(ik, "Hips/Spine").localEulerAngles().x; }
 };
@@ -102,9 +106,11 @@ TEST_F(MonsterIKTest, MissingPiecesAreReportedOnceAndNothingBreaks) {
     ik.animator->SetBoneTransform(engine::HumanBodyBones::Spine, nullptr);
     Ticks(5);
     EXPECT_EQ(log().Count("MonsterIK on 'Monster': the animator has no Spine bone mapped; the spine does not bend",
-                          engine::LogType::Error), 1);
+                          engine::LogType::Error),
+              1);
     EXPECT_EQ(log().Count("MonsterIK on 'Monster': no PlayerMovement in the loaded scenes; the head turns to nothing",
-                          engine::LogType::Warning), 1);
+                          engine::LogType::Warning),
+              1);
 
     auto& bare = MakeWith<MonsterIK>("Bare");
     Ticks(2);
@@ -125,7 +131,8 @@ TEST_F(CrawlerIKTest, RootLiesOnTheFloorBelowWhetherOrNotTheHeadTurns) {
         Tick();
         const Vector3 n = Euler(-20, 0, 0) * engine::kVectorUp;
         EXPECT_NEAR(engine::Angle(body.transform().up(), n), 0, 0.1f) << "ikActive " << active;
-        EXPECT_NEAR(engine::Angle(body.transform().forward(), glm::normalize(glm::cross(engine::kVectorRight, n))), 0, 0.1f);
+        EXPECT_NEAR(engine::Angle(body.transform().forward(), glm::normalize(glm::cross(engine::kVectorRight, n))), 0,
+                    0.1f);
         EXPECT_FALSE(log().Contains("missed"));
         engine::DestroyImmediate(ik.gameObject());
         engine::DestroyImmediate(body);
@@ -165,7 +172,8 @@ TEST_F(CrawlerIKTest, NoFloorBelowLogsMissedEveryPassAndNoRootIsOneError) {
     Ticks(3);
     EXPECT_EQ(log().Count("missed", engine::LogType::Info), 3);
     EXPECT_EQ(log().Count("CrawlerIK on 'Crawler': root is not set; the body is not aligned with the floor",
-                          engine::LogType::Error), 1);
+                          engine::LogType::Error),
+              1);
     EXPECT_EQ(AngleBetween(ik.transform().rotation(), Quaternion(1, 0, 0, 0)), 0);
 }
 

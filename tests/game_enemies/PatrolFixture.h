@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/enemies/PatrolMonsterBehavior.h"
+
 #include "MonsterFixture.h"
 
 namespace patrol_test {

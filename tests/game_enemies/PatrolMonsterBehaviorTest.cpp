@@ -68,7 +68,7 @@ TEST_F(PatrolHunt, ANearPlayerTriggersTheAttackOnArrivalButNotOnTheWay) {
         ++ticks;
     }
     EXPECT_EQ(m.currState, State::attacking);
-    EXPECT_NEAR(m.transform().position().x, -4, 0.3f);     // it went all the way first
+    EXPECT_NEAR(m.transform().position().x, -4, 0.3f);   // it went all the way first
     EXPECT_LT(m.timeToAttack.CurrentDuration(), 0.05f);  // and attacked on its first frame there
 
     // The sprint reaches the player and kills.
@@ -121,8 +121,8 @@ TEST_F(PatrolHunt, EachSpeedStepStandsScreamingThenRaisesSpeedAndAnimation) {
         float speed, anim;
         const char* line;
     };
-    const Step steps[] = {{3, 2, "0.33333334 to max speed"}, {4, 2.5f, "0.6666667 to max speed"},
-                          {5, 3, "1 to max speed"}};
+    const Step steps[] = {
+        {3, 2, "0.33333334 to max speed"}, {4, 2.5f, "0.6666667 to max speed"}, {5, 3, "1 to max speed"}};
     std::vector<std::string> lines;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.line);

@@ -99,7 +99,8 @@ TEST_F(ScreamTest, AScreamFromOutsideRestartsTheCurrentInterval) {
 }
 
 TEST_F(ScreamTest, WithoutASourceItSaysSoOnceAndStillTimes) {
-    auto& voice = MakeWith<game::ScreamBehavior>("Mute", [](game::ScreamBehavior& s) { s.screamDuration = game::Timer(1); });
+    auto& voice =
+        MakeWith<game::ScreamBehavior>("Mute", [](game::ScreamBehavior& s) { s.screamDuration = game::Timer(1); });
     voice.Scream();
     voice.SetSourceSpatial(0);
     voice.Scream();

@@ -1,5 +1,6 @@
-#include "ScreensFixture.h"
 #include "game/flow/ScreenLinks.h"
+
+#include "ScreensFixture.h"
 
 using namespace engine;
 using game::GameUIManager;
@@ -75,9 +76,9 @@ TEST_F(ScreensTest, WithoutALevelManagerTheButtonsSaySoAndMakeNone) {
         const char* op;
         const char* who;
     };
-    for (const Case& c : {Case{"Relive", "DeathScreenLoader on 'Screen'"},
-                          Case{"FirstScene", "DeathScreenLoader on 'Screen'"},
-                          Case{"EnterGame", "EndGameScreenUI on 'Screen'"}}) {
+    for (const Case& c :
+         {Case{"Relive", "DeathScreenLoader on 'Screen'"}, Case{"FirstScene", "DeathScreenLoader on 'Screen'"},
+          Case{"EnterGame", "EndGameScreenUI on 'Screen'"}}) {
         SCOPED_TRACE(c.op);
         log().Clear();
         auto& screen = Make("Screen");

@@ -1,5 +1,6 @@
-#include "ScreensFixture.h"
 #include "game/flow/ScreenLinks.h"
+
+#include "ScreensFixture.h"
 
 using namespace engine;
 using game::EndGameTrigger;
@@ -69,7 +70,7 @@ TEST_F(EndGameTest, EnteredTwiceTheTriggerFadesOutOnceAndLoadsTheEndScreenOnce) 
     ASSERT_TRUE(Loaded("End"));
     ASSERT_TRUE(Settle(m));
     EXPECT_FALSE(Loaded("Level2"));
-    EXPECT_NEAR(fadeStart - enteredAt, 0.5f, 0.03f);  // the fade waits delayLoad
+    EXPECT_NEAR(fadeStart - enteredAt, 0.5f, 0.03f);          // the fade waits delayLoad
     EXPECT_NEAR(coveredAt - enteredAt, 0.5f + kFade, 0.03f);  // one fade, not restarted by the second entry
     EXPECT_EQ(coverings, 1);
     EXPECT_EQ(log().Count(LogType::Warning), 0);  // no second load asked for

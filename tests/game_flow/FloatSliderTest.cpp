@@ -3,11 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "engine/audio/AudioMixer.h"
 #include "game/core/ObjectFloat.h"
 #include "game/flow/FloatSlider.h"
 #include "game/flow/VolumeSlider.h"
+
+#include "MenuFixture.h"
 
 using namespace menu_test;
 using game::FloatSlider;

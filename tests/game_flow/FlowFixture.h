@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "engine/animation/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/rendering/Light.h"
 #include "game/effects/FlashLight.h"
+
+#include "GameTest.h"
 
 namespace flow_test {
 

@@ -1,11 +1,12 @@
-#include "FlowFixture.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/ADSS.h"
 
+#include "FlowFixture.h"
+
 using namespace engine;
-using game::LevelManager;
 using flow_test::FlowTest;
+using game::LevelManager;
 
 namespace {
 
@@ -21,7 +22,8 @@ protected:
     static void Marker(const std::string& scene) { SceneObject::Create(scene + "_marker"); }
 
     /// Starts the game in scene, which holds a manager with these levels; the manager has had its first frame.
-    LevelManager& Boot(const std::string& scene, std::vector<std::string> levels = {"Level0", "Level1", "Level2", "Level3"}) {
+    LevelManager& Boot(const std::string& scene,
+                       std::vector<std::string> levels = {"Level0", "Level1", "Level2", "Level3"}) {
         SceneManager::AddToBuild(scene, [scene, levels](Scene) {
             Marker(scene);
             auto* m = SceneObject::Create("LevelManager").AddComponent<LevelManager>();
@@ -40,7 +42,9 @@ protected:
     static bool Loaded(const std::string& scene) { return SceneManager::GetSceneByName(scene).isLoaded(); }
 
     /// Ticks until the manager is idle again; false if it never is.
-    bool Settle(LevelManager& m) { return TickUntil([&] { return m.fullyLoaded(); }, 100); }
+    bool Settle(LevelManager& m) {
+        return TickUntil([&] { return m.fullyLoaded(); }, 100);
+    }
 
     std::vector<std::string> LoadedScenes() const {
         std::vector<std::string> out;
@@ -66,7 +70,7 @@ TEST_F(LevelManagerTest, TheStartingSceneChoosesTheCurrentLevel) {
     struct Case {
         const char* start;
         std::vector<std::string> levels;
-        int level;       // after start-up
+        int level;         // after start-up
         const char* next;  // what LoadNextLevel loads
     };
     for (const Case& c : {
@@ -114,7 +118,7 @@ TEST_F(LevelManagerTest, ALoadBringsTheNewSceneInBesideTheOldThenUnloadsTheOld) 
         if (titleGoneFrame < 0 && !Loaded("Title")) titleGoneFrame = Time::frameCount();
         if (m.fullyLoaded()) loadedFrame = Time::frameCount();
     }
-    EXPECT_TRUE(bothLoadedOnce);  // additive: the old scene stays until the new one is in
+    EXPECT_TRUE(bothLoadedOnce);             // additive: the old scene stays until the new one is in
     EXPECT_EQ(loadedFrame, titleGoneFrame);  // true in the same frame in which the unload finished
     ASSERT_EQ(atLoaded.size(), 1u);
     EXPECT_FALSE(atLoaded[0].fullyLoaded);
@@ -131,7 +135,8 @@ TEST_F(LevelManagerTest, DeathResetsTheRunAndReliveReloadsTheLevelOfDeath) {
     LevelManager& m = Boot("Level1");
     std::vector<std::string> atReset;
     m.OnReset.Add([&] {
-        atReset.push_back(std::string(Loaded("Level1") ? "level in" : "level out") + (Loaded("Death") ? ", death in" : ""));
+        atReset.push_back(std::string(Loaded("Level1") ? "level in" : "level out") +
+                          (Loaded("Death") ? ", death in" : ""));
     });
     m.LoadDeathScreen();
     EXPECT_EQ(atReset, std::vector<std::string>{"level in"});  // fired at once, the old level still whole
@@ -165,8 +170,8 @@ TEST_F(LevelManagerTest, ASceneThatCannotLoadKeepsTheCurrentLevel) {
     m.LoadNextLevel();
     EXPECT_TRUE(m.fullyLoaded());
     EXPECT_EQ(m.currentLevel(), 1);
-    EXPECT_TRUE(log().Contains("LevelManager on 'LevelManager': scene 'Missing' could not be loaded; staying in 'Level1'",
-                               LogType::Error));
+    EXPECT_TRUE(log().Contains(
+        "LevelManager on 'LevelManager': scene 'Missing' could not be loaded; staying in 'Level1'", LogType::Error));
     m.deathScreenSceneName = "Nowhere";
     m.LoadDeathScreen();  // nothing to go to: the run is not over
     Ticks(5);
@@ -234,8 +239,9 @@ TEST_F(LevelManagerTest, ALoadRequestedDuringALoadIsRefusedAndTheFirstCompletes)
     m.LoadDeathScreen();
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(m.currentLevel(), 0);
-    EXPECT_TRUE(log().Contains("LevelManager on 'LevelManager': LoadNextLevel refused: the load of 'Level0' is still in progress",
-                               LogType::Warning));
+    EXPECT_TRUE(log().Contains(
+        "LevelManager on 'LevelManager': LoadNextLevel refused: the load of 'Level0' is still in progress",
+        LogType::Warning));
     EXPECT_EQ(log().Count("refused", LogType::Warning), 2);
     ASSERT_TRUE(Settle(m));
     Ticks(10);

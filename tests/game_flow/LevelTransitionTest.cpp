@@ -1,12 +1,13 @@
-#include "FlowFixture.h"
 #include "game/flow/LevelLoadTrigger.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTransitionObject.h"
 
+#include "FlowFixture.h"
+
 using namespace engine;
+using flow_test::FlowTest;
 using game::LevelLoadTrigger;
 using game::LevelManager;
-using flow_test::FlowTest;
 
 namespace {
 
@@ -24,8 +25,9 @@ protected:
             auto* m = SceneObject::Create("LevelManager").AddComponent<LevelManager>();
             m->Levels = {"Level0", "Level1"};
             m->deathScreenSceneName = "Death";
-            MakeVolume<LevelLoadTrigger>("EndOfLevel", {0, 1, 5},
-                                         [setup](LevelLoadTrigger& t) { t.turnOffFlashLight = setup.turnOffFlashLight; });
+            MakeVolume<LevelLoadTrigger>("EndOfLevel", {0, 1, 5}, [setup](LevelLoadTrigger& t) {
+                t.turnOffFlashLight = setup.turnOffFlashLight;
+            });
             auto& player = MakeWalker("Player", {0, 0, 0});
             player.gameObject().AddComponent<game::LevelTransitionObject>();
             if (setup.playerHasFlashLight) {

@@ -1,12 +1,13 @@
 #include <functional>
 
-#include "FlowFixture.h"
 #include "engine/ui/UI.h"
 #include "game/flow/LoadFader.h"
 
+#include "FlowFixture.h"
+
 using namespace engine;
-using game::LoadFader;
 using flow_test::FlowTest;
+using game::LoadFader;
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "GameTest.h"
 #include "engine/host/Host.h"
 #include "engine/ui/UI.h"
+
+#include "GameTest.h"
 
 namespace menu_test {
 

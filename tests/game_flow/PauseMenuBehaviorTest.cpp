@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "MenuFixture.h"
 #include "engine/core/Platform.h"
 #include "game/core/PlayerState.h"
 #include "game/flow/PauseMenuBehavior.h"
@@ -12,6 +11,8 @@
 #include "game/flow/TabBehavior.h"
 #include "game/input/MyJoyStick.h"
 #include "game/services/ADSS.h"
+
+#include "MenuFixture.h"
 
 using namespace menu_test;
 using game::PauseMenuBehavior;
@@ -59,7 +60,8 @@ protected:
         auto& hud = MakeRect("HUD", root.transform(), {960, 540}, {1920, 1080});
         if (withPauseButton) pauseButton = MakeButton("Button_Pause", hud);
         auto& menuObj = MakeRect("PauseMenu", root.transform(), {960, 540}, {1920, 1080});
-        background = MakeImage("Background", menuObj.transform(), {960, 540}, {1920, 1080}).GetComponent<engine::Image>();
+        background =
+            MakeImage("Background", menuObj.transform(), {960, 540}, {1920, 1080}).GetComponent<engine::Image>();
         top = MakeTab("Options", menuObj);
         mainTab = MakeTab("Main", top->gameObject());
         settingsTab = MakeTab("SettingsPanel", top->gameObject());

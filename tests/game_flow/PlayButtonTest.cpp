@@ -1,6 +1,7 @@
-#include "ScreensFixture.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/services/ADSS.h"
+
+#include "ScreensFixture.h"
 
 using namespace engine;
 using game::LevelManager;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostActivity.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,6 +23,8 @@
 #include "game/flow/LoadFader.h"
 #include "game/flow/PlayButton.h"
 #include "game/flow/QuitButton.h"
+
+#include "GameTest.h"
 
 namespace screens_test {
 

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "game_flow/MenuFixture.h"
 #include "game/input/JoyStickButton.h"
 #include "game/input/MyJoyStick.h"
 #include "game/input/MyJoyStick2.h"
 #include "game/input/TouchManager.h"
+
+#include "game_flow/MenuFixture.h"
 
 using namespace menu_test;
 using game::JoyStickButton;
@@ -105,9 +106,9 @@ TEST_F(TouchTest, DragMovesTheKnobUpToMaxDisAndPublishesAUnitDirection) {
         Vector2 knob;
     };
     for (auto [to, knob] : {
-             Case{{430, 540}, {30, 40}},     // inside the range: the knob is under the finger
-             Case{{700, 500}, {100, 0}},     // 300 px right: held at maxDis
-             Case{{400, 200}, {0, -100}},    // 300 px down
+             Case{{430, 540}, {30, 40}},               // inside the range: the knob is under the finger
+             Case{{700, 500}, {100, 0}},               // 300 px right: held at maxDis
+             Case{{400, 200}, {0, -100}},              // 300 px down
              Case{{100, 800}, {-70.7107f, 70.7107f}},  // diagonal, beyond the range
          }) {
         MoveTo(0, to);

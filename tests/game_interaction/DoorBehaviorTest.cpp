@@ -1,9 +1,10 @@
-#include "InteractionFixture.h"
 #include "engine/animation/Animation.h"
 #include "game/interaction/DoorBehavior.h"
 #include "game/interaction/DoorEventAdder.h"
 #include "game/interaction/DoorTrigger.h"
 #include "game/scripting/OnTriggerEvent.h"
+
+#include "InteractionFixture.h"
 
 using namespace engine;
 using game::DoorBehavior;
@@ -47,7 +48,8 @@ protected:
             animator->runtimeAnimatorController(DoorController());
             d->anim = animator;
         }
-        d->OnToggle.Add([this, d] { ran.push_back(std::string("toggle ") + (d->IsOpen() ? "from open" : "from closed")); });
+        d->OnToggle.Add(
+            [this, d] { ran.push_back(std::string("toggle ") + (d->IsOpen() ? "from open" : "from closed")); });
         d->OnOpen.Add([this] { ran.push_back("opened"); });
         d->OnClose.Add([this] { ran.push_back("closed"); });
         return *d;
@@ -145,8 +147,10 @@ TEST_F(DoorTest, UsingAnInteractableOpensTheDoor) {
 
 TEST_F(DoorTest, TriggerClosesOnlyForTheBodyThatOpenedItAndForgetsItInAnyCase) {
     auto& trigger = MakeWith<DoorTrigger>("DoorTrigger", [&](DoorTrigger& t) { t.door = door; });
-    auto& openVol = MakeVolume<OnTriggerEvent>("OpenVolume", {0, 0, 5}, [](OnTriggerEvent& v) { v.Deactivate = false; });
-    auto& closeVol = MakeVolume<OnTriggerEvent>("CloseVolume", {0, 0, 10}, [](OnTriggerEvent& v) { v.Deactivate = false; });
+    auto& openVol =
+        MakeVolume<OnTriggerEvent>("OpenVolume", {0, 0, 5}, [](OnTriggerEvent& v) { v.Deactivate = false; });
+    auto& closeVol =
+        MakeVolume<OnTriggerEvent>("CloseVolume", {0, 0, 10}, [](OnTriggerEvent& v) { v.Deactivate = false; });
     openVol.OnTrigger.Add(trigger, "Open", Ref<Object>(openVol));
     closeVol.OnTrigger.Add(trigger, "Close", Ref<Object>(closeVol));
     Collider& player = MakeWalker("Player", {0, 0, -5});
@@ -208,17 +212,21 @@ class DoorSetUpTest : public DoorTest {};
 TEST_F(DoorSetUpTest, MissingReferencesAreLoggedNamingTheObjectAndNothingBreaks) {
     auto& bare = MakeDoor("BareDoor", false);
     Tick();
-    EXPECT_EQ(log().Count("DoorBehavior on 'BareDoor': no anim is set, so the door is never seen to move", LogType::Error), 1);
+    EXPECT_EQ(
+        log().Count("DoorBehavior on 'BareDoor': no anim is set, so the door is never seen to move", LogType::Error),
+        1);
     bare.Open();
     EXPECT_TRUE(bare.IsOpen());
-    EXPECT_EQ(log().Count("DoorBehavior on 'BareDoor': no anim is set, so the door is not seen to open", LogType::Error), 1);
+    EXPECT_EQ(
+        log().Count("DoorBehavior on 'BareDoor': no anim is set, so the door is not seen to open", LogType::Error), 1);
 
     auto& trigger = MakeWith<DoorTrigger>("LooseTrigger");
     auto& vol = MakeWith<OnTriggerEvent>("Volume");
     trigger.Open(&vol);
     trigger.Close(nullptr);
     EXPECT_EQ(log().Count("DoorTrigger on 'LooseTrigger': no door is set (opening)", LogType::Error), 1);
-    EXPECT_EQ(log().Count("DoorTrigger on 'LooseTrigger': Close was given no OnTriggerEvent volume", LogType::Error), 1);
+    EXPECT_EQ(log().Count("DoorTrigger on 'LooseTrigger': Close was given no OnTriggerEvent volume", LogType::Error),
+              1);
 
     MakeWith<DoorEventAdder>("LooseAdder").Add();
     EXPECT_EQ(log().Count("DoorEventAdder on 'LooseAdder': no door is set, so nothing is added", LogType::Error), 1);

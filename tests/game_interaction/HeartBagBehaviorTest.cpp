@@ -1,10 +1,11 @@
 #include <vector>
 
-#include "game_player/LifeFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "game/interaction/HeartBagBehavior.h"
 #include "game/interaction/InteractableChain.h"
+
+#include "game_player/LifeFixture.h"
 
 using namespace engine;
 using game::HeartBagBehavior;
@@ -90,9 +91,8 @@ TEST_F(HeartBagTest, KillEffectsSilencesTheBag) {
 }
 
 TEST_F(HeartBagTest, ABagWithoutItsPiecesLogsWhatIsMissingAndStillCounts) {
-    auto& bag = MakeWith<HeartBagBehavior>("EmptyBag", [](HeartBagBehavior& h) {
-        h.chains.push_back(Ref<game::InteractableChain>());
-    });
+    auto& bag = MakeWith<HeartBagBehavior>(
+        "EmptyBag", [](HeartBagBehavior& h) { h.chains.push_back(Ref<game::InteractableChain>()); });
     Tick();
     EXPECT_TRUE(log().Contains("HeartBagBehavior on 'EmptyBag': chain link 0 is missing", LogType::Error));
     bag.IncreaseBeatSpeed();

@@ -55,13 +55,27 @@ TEST_F(InteracterTest, OnlyKeyEOrAPressOnButtonEUsesTheObject) {
         bool uses;
     };
     for (const Case& c : {
-             Case{"touch on Button_F", [&] { input().TouchDown(0, {50, 50}); }, [&] { input().TouchUp(0); }, false},
-             Case{"touch on nothing", [&] { input().TouchDown(0, {1000, 800}); }, [&] { input().TouchUp(0); }, false},
+             Case{"touch on Button_F",
+                  [&] {
+                      input().TouchDown(0, {50, 50});
+                  },
+                  [&] { input().TouchUp(0); }, false},
+             Case{"touch on nothing",
+                  [&] {
+                      input().TouchDown(0, {1000, 800});
+                  },
+                  [&] { input().TouchUp(0); }, false},
              Case{"key F", [&] { input().Key(KeyCode::F, true); }, [&] { input().Key(KeyCode::F, false); }, false},
              Case{"key E", [&] { input().Key(KeyCode::E, true); }, [&] { input().Key(KeyCode::E, false); }, true},
-             Case{"touch on Button_E", [&] { input().TouchDown(0, {250, 50}); }, [&] { input().TouchUp(0); }, true},
+             Case{"touch on Button_E",
+                  [&] {
+                      input().TouchDown(0, {250, 50});
+                  },
+                  [&] { input().TouchUp(0); }, true},
              Case{"mouse on Button_E",
-                  [&] { input().MouseMove({250, 50}), input().MouseButton(0, true); },
+                  [&] {
+                      input().MouseMove({250, 50}), input().MouseButton(0, true);
+                  },
                   [&] { input().MouseButton(0, false); }, true},
          }) {
         // A use hides the button while the object stays under the ray; show it again for the next press.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/FlowFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UI.h"
 #include "game/core/GameUIManager.h"
@@ -16,6 +15,8 @@
 #include "game/interaction/Interactable.h"
 #include "game/interaction/InteractableChain.h"
 #include "game/interaction/Interacter.h"
+
+#include "game_flow/FlowFixture.h"
 
 namespace interaction_test {
 
@@ -85,7 +86,9 @@ protected:
     /// Whether the interact button shows.
     bool ButtonShown() const { return buttonE->activeSelf(); }
     /// Waits until the prompt has typed out.
-    void FinishTyping() { ASSERT_TRUE(TickUntil([&] { return !typed->isTyping(); })); }
+    void FinishTyping() {
+        ASSERT_TRUE(TickUntil([&] { return !typed->isTyping(); }));
+    }
 
     engine::SceneObject& MakeButton(const std::string& name, float x, engine::SceneObject& parent) {
         auto& b = engine::CreateUIObject(name, &parent.transform());

@@ -7,7 +7,6 @@
 #include <string>
 #include <type_traits>
 
-#include "game_flow/FlowFixture.h"
 #include "engine/host/Host.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Mesh.h"
@@ -23,6 +22,8 @@
 #include "game/interaction/ItemUI.h"
 #include "game/interaction/PlayerItemHandler.h"
 #include "game/services/ADSS.h"
+
+#include "game_flow/FlowFixture.h"
 
 namespace items_test {
 
@@ -72,7 +73,8 @@ protected:
         root.AddComponent<game::GameUIManager>();
         pauseButton = MakeRect("Button_Pause", root.transform(), {20, 20}, {40, 40}).AddComponent<engine::Button>();
         auto& menuObj = MakeRect("PauseMenu", root.transform(), {400, 300}, {800, 600});
-        auto* background = MakeRect("Background", menuObj.transform(), {400, 300}, {800, 600}).AddComponent<engine::Image>();
+        auto* background =
+            MakeRect("Background", menuObj.transform(), {400, 300}, {800, 600}).AddComponent<engine::Image>();
         auto* tab = MakeRect("Options", menuObj.transform(), {400, 300}, {800, 600}).AddComponent<game::TabBehavior>();
         MakeRect("Settings", tab->transform(), {50, 50}, {80, 40}).AddComponent<engine::Button>();
         menu = menuObj.AddComponent<game::PauseMenuBehavior>();
@@ -151,7 +153,8 @@ protected:
 
     /// A 1 x 0.5 x 2 item at position with a spinning part and a camera target.
     template <typename T = game::Item>
-    T& MakeItem(const std::string& name, Vector3 position, const std::type_identity_t<std::function<void(T&)>>& setup = {}) {
+    T& MakeItem(const std::string& name, Vector3 position,
+                const std::type_identity_t<std::function<void(T&)>>& setup = {}) {
         engine::BuildScope scope;
         auto& obj = Make(name);
         obj.transform().position(position);

@@ -1,10 +1,11 @@
 #include <string>
 
-#include "PlayerFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Messages.h"
 #include "game/player/AmbientSoundHandler.h"
 #include "game/player/SetAmbienceTrigger.h"
+
+#include "PlayerFixture.h"
 
 using namespace engine;
 using game::AmbientSoundHandler;
@@ -79,8 +80,7 @@ TEST_F(AmbienceTest, WithoutAPlayerItNeverDucksAndSaysWhy) {
     a.SetAmbience(Clip("drone"), 0.4f, 0);
     Ticks(20);
     EXPECT_NEAR(a.source->volume(), 0.4f, 1e-4f);
-    EXPECT_EQ(log().Count("AmbientSoundHandler on 'Ambience': pMovement is not set, so it never ducks",
-                          LogType::Error),
+    EXPECT_EQ(log().Count("AmbientSoundHandler on 'Ambience': pMovement is not set, so it never ducks", LogType::Error),
               1);
 }
 

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "EngineTest.h"
 #include "game/player/CameraKick.h"
 #include "game/player/CameraShake.h"
 #include "game/player/ObjectShake.h"
+
+#include "EngineTest.h"
 
 using engine::Vector3;
 using game::CameraShake;

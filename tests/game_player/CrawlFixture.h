@@ -5,9 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "PlayerFixture.h"
 #include "game/core/GameUIManager.h"
 #include "game/input/Joystick.h"
+
+#include "PlayerFixture.h"
 
 namespace crawl_test {
 
@@ -46,7 +47,8 @@ protected:
     }
 
     /// A grounded player on level ground at x, z.
-    game::PlayerMovement& Standing(Vector3 at = {0, 1.2f, 0}, const std::function<void(game::PlayerMovement&)>& setup = {}) {
+    game::PlayerMovement& Standing(Vector3 at = {0, 1.2f, 0},
+                                   const std::function<void(game::PlayerMovement&)>& setup = {}) {
         Floor();
         game::PlayerMovement& pm = MakePlayer(at, setup);
         Settle(pm);

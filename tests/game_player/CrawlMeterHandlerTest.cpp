@@ -1,10 +1,11 @@
 // The crawl meter on a real crawling player: shown while crawling, following
 // the pull cooldown, flashing and blinking on early releases.
 
-#include "CrawlFixture.h"
 #include "engine/ui/UI.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/CrawlMeterHandler.h"
+
+#include "CrawlFixture.h"
 
 using namespace crawl_test;
 using game::CrawlMeterHandler;
@@ -169,9 +170,8 @@ TEST_F(CrawlMeterTest, AZeroLengthCooldownReadsAsFullAndMissingPartsAreNamed) {
     Ticks(2);
     EXPECT_EQ(ErrorsWith("CrawlMeterHandler on 'BareMeter': missing slider, fill, holdText, timer"), 1);
 
-    auto& self = MakeWith<CrawlMeterHandler>("SelfMeter", [](CrawlMeterHandler& h) {
-        h.slider = h.gameObject().AddComponent<engine::Slider>();
-    });
+    auto& self = MakeWith<CrawlMeterHandler>(
+        "SelfMeter", [](CrawlMeterHandler& h) { h.slider = h.gameObject().AddComponent<engine::Slider>(); });
     Ticks(2);
     EXPECT_EQ(ErrorsWith("CrawlMeterHandler on 'SelfMeter': the slider sits on this object"), 1);
     EXPECT_TRUE(self.gameObject().activeSelf()) << "it does not hide itself for good";

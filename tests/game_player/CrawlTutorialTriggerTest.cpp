@@ -1,8 +1,9 @@
 // The crawl tutorial volume with the interface root's hint text, space button and hint panel.
 
-#include "CrawlFixture.h"
 #include "engine/ui/UI.h"
 #include "game/player/CrawlTutorialTrigger.h"
+
+#include "CrawlFixture.h"
 
 using namespace crawl_test;
 using game::CrawlTutorialTrigger;
@@ -105,7 +106,8 @@ TEST_F(TutorialTest, ThePlayerIsNotLeftFrozenWhenTheTutorialGoes) {
 TEST_F(TutorialTest, AMissingButtonIsNamedAndTheHintStillShows) {
     Tutorial(false);
     Tick();
-    EXPECT_EQ(ErrorsWith("CrawlTutorialTrigger on 'Tutorial': no clickable \"Button_Space\" under the interface root"), 1);
+    EXPECT_EQ(ErrorsWith("CrawlTutorialTrigger on 'Tutorial': no clickable \"Button_Space\" under the interface root"),
+              1);
     Enter();
     EXPECT_TRUE(text->activeSelf());
 }

@@ -1,9 +1,10 @@
 #include <vector>
 
-#include "LifeFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "game/player/PlayerHeartHandler.h"
+
+#include "LifeFixture.h"
 
 using namespace engine;
 using game::HeartBeatBehavior;

@@ -42,11 +42,11 @@ TEST_F(StickTest, DragIsClampedPerAxisAndTruncatedTowardZero) {
         Vector2 want;
     };
     for (auto [to, want] : {
-             Case{{550, 260}, {100, -40}},    // right beyond the range, a little down
-             Case{{312.7f, 300}, {12, 0}},    // truncated, not rounded
-             Case{{287.3f, 300}, {-12, 0}},   // toward zero on the negative side too
-             Case{{-900, 1500}, {-100, 100}}, // far off on both axes: the corner of the square
-             Case{{410, 410}, {100, 100}},    // a diagonal may give the full range on both
+             Case{{550, 260}, {100, -40}},     // right beyond the range, a little down
+             Case{{312.7f, 300}, {12, 0}},     // truncated, not rounded
+             Case{{287.3f, 300}, {-12, 0}},    // toward zero on the negative side too
+             Case{{-900, 1500}, {-100, 100}},  // far off on both axes: the corner of the square
+             Case{{410, 410}, {100, 100}},     // a diagonal may give the full range on both
          }) {
         Down(0, {300, 300});
         EXPECT_EQ(Joystick::deltapos.get(), Vector2(0)) << "a press alone moves nothing";

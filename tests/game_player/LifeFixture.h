@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "GameTest.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UI.h"
@@ -13,6 +12,8 @@
 #include "game/core/ObjectFloat.h"
 #include "game/flow/LoadFader.h"
 #include "game/player/HeartBeatBehavior.h"
+
+#include "GameTest.h"
 
 namespace life_test {
 

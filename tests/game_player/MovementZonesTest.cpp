@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "CrawlFixture.h"
 #include "game/core/Counter.h"
 #include "game/player/CrawlAreaTrigger.h"
 #include "game/player/SlideStopper.h"
 #include "game/player/SpeedChanger.h"
+
+#include "CrawlFixture.h"
 
 using namespace crawl_test;
 using game::CrawlAreaTrigger;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "GameTest.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +21,8 @@
 #include "game/player/CameraControls.h"
 #include "game/player/CameraTarget.h"
 #include "game/player/PlayerMovement.h"
+
+#include "GameTest.h"
 
 namespace player_test {
 

@@ -1,6 +1,5 @@
 #include <memory>
 
-#include "LifeFixture.h"
 #include "engine/animation/Animation.h"
 #include "engine/physics/CharacterController.h"
 #include "game/audio/MusicSoundHandler.h"
@@ -11,6 +10,8 @@
 #include "game/player/PlayerInstanceHandler.h"
 #include "game/player/PlayerLifeHandler.h"
 #include "game/player/PlayerMovement.h"
+
+#include "LifeFixture.h"
 
 using namespace engine;
 using game::LevelManager;

@@ -189,7 +189,7 @@ TEST_F(SlideTest, OffTheEndOfASlideTheFallReplacesTheDownhillSpeed) {
     Ticks(60);
     ASSERT_LT(pm.slideVelocity().y, -1) << "sliding downhill has a vertical part";
     engine::DestroyImmediate(&ramp->gameObject());  // the slide ends over nothing
-    Tick();  // the controller learns it left the ground
+    Tick();                                         // the controller learns it left the ground
     for (float dt : {0.02f, 0.05f, 0.01f, 0.02f, 0.03f}) {
         ASSERT_FALSE(pm.controller->isGrounded());
         const Vector3 before = Pos(pm);

@@ -1,8 +1,9 @@
-#include "game_audio/SoundFixture.h"
 #include "engine/core/Messages.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PosititonalSoundPoolSystem.h"
+
+#include "game_audio/SoundFixture.h"
 
 using namespace engine;
 using game::PoolableSound;
@@ -33,12 +34,13 @@ protected:
 TEST_F(PositionalSoundTest, FindsThePlayerOnceTheLevelIsLoadedAndPlacesSoundsOnACircleAroundIt) {
     Transform& player = MakePlayer({2, 0, 3}, 30);
     SoundPooler& pooler = MakePooler(Template({Fixed(Clip("whisper", 5))}));
-    auto& system = MakeSystem<PosititonalSoundPoolSystem>("Whispers", &pooler, {50, 0, 0}, [](PosititonalSoundPoolSystem& s) {
-        s.possibleDirections = {0, 1, 0};
-        s.defaultDirection = {0, 0, 1};
-        s.minRadius = 5;
-        s.maxRadius = 5;
-    });
+    auto& system =
+        MakeSystem<PosititonalSoundPoolSystem>("Whispers", &pooler, {50, 0, 0}, [](PosititonalSoundPoolSystem& s) {
+            s.possibleDirections = {0, 1, 0};
+            s.defaultDirection = {0, 0, 1};
+            s.minRadius = 5;
+            s.maxRadius = 5;
+        });
     EXPECT_EQ(system.target(), nullptr);
     ASSERT_TRUE(TickUntil([&] { return system.target() != nullptr; }, 10));
     EXPECT_EQ(system.target(), &player);

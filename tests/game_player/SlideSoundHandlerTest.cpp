@@ -1,6 +1,7 @@
-#include "PlayerFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "game/player/SlideSoundHandler.h"
+
+#include "PlayerFixture.h"
 
 using engine::AudioSource;
 using engine::Vector3;

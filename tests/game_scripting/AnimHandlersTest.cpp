@@ -1,8 +1,9 @@
-#include "ScriptingFixture.h"
 #include "engine/animation/Animation.h"
 #include "game/scripting/AnimEventsHandler.h"
-#include "game/scripting/OneShotAnimHandler.h"
 #include "game/scripting/OnTriggerEvent.h"
+#include "game/scripting/OneShotAnimHandler.h"
+
+#include "ScriptingFixture.h"
 
 namespace {
 

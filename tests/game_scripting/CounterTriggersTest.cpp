@@ -1,7 +1,8 @@
-#include "ScriptingFixture.h"
 #include "game/scripting/AdderActivator.h"
 #include "game/scripting/DestroyTrigger.h"
 #include "game/scripting/TriggerAdder.h"
+
+#include "ScriptingFixture.h"
 
 namespace {
 

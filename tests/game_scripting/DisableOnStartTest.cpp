@@ -1,5 +1,6 @@
-#include "ScriptingFixture.h"
 #include "game/scripting/DisableOnStart.h"
+
+#include "ScriptingFixture.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/ParticleSystem.h"
@@ -15,6 +14,8 @@
 #include "game/scripting/FunSlider.h"
 #include "game/scripting/FunStat.h"
 #include "game/scripting/LevelerActivator.h"
+
+#include "EngineTest.h"
 
 using engine::Color;
 using game::FunStat;
@@ -97,7 +98,8 @@ TEST_F(FunMeterTest, LevelersCountWhileArmedAndActivatorsReArmThem) {
         l.stat = fun;
         l.levelAmount = 0.25f;
     });
-    auto& activator = MakeWith<game::LevelerActivator>("Activator", [&](game::LevelerActivator& a) { a.leveler = &once; });
+    auto& activator =
+        MakeWith<game::LevelerActivator>("Activator", [&](game::LevelerActivator& a) { a.leveler = &once; });
     engine::Collider& visitor = Visitor();
 
     EXPECT_FALSE(once.IsActive()) << "starts disarmed";

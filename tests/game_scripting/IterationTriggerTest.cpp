@@ -1,6 +1,7 @@
-#include "ScriptingFixture.h"
 #include "game/scripting/ObjectEnableTrigger.h"
 #include "game/scripting/ObjectSwitcher.h"
+
+#include "ScriptingFixture.h"
 
 namespace {
 

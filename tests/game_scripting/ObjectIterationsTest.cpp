@@ -1,5 +1,6 @@
-#include "ScriptingFixture.h"
 #include "game/scripting/ObjectIterations.h"
+
+#include "ScriptingFixture.h"
 
 namespace {
 
@@ -22,14 +23,13 @@ protected:
         });
     }
     /// Sets the only (first) profile: step `step`, copying a template built a little off its parent.
-    void Profile(int step) {
-        replacer->allIterations.push_back({&MakeStep(step), rubble});
-    }
+    void Profile(int step) { replacer->allIterations.push_back({&MakeStep(step), rubble}); }
     int Replacements() const { return log().Count("replacing", LogType::Info); }
     int Copies() const { return static_cast<int>(anchor->transform().childCount()); }
 
-    std::shared_ptr<engine::Prefab> rubble = std::make_shared<engine::Prefab>(
-        "Rubble", [](SceneObject& root) { root.transform().localPosition({1, 2, 3}); });
+    std::shared_ptr<engine::Prefab> rubble = std::make_shared<engine::Prefab>("Rubble", [](SceneObject& root) {
+        root.transform().localPosition({1, 2, 3});
+    });
     SceneObject* anchor = nullptr;
     engine::Ref<SceneObject> original;
     ObjectIterations* replacer = nullptr;
@@ -54,7 +54,7 @@ TEST_F(ObjectIterationsTest, AStepTwoProfileReplacesOnceWhenTheCounterFirstReach
     engine::Transform& copy = *anchor->transform().GetChild(0);
     EXPECT_EQ(copy.gameObject().name(), "Rubble(Clone)");
     EXPECT_EQ(copy.position(), anchor->transform().position());  // at the parent, whatever the template said
-    EXPECT_FALSE(replacer->activeObj);  // the copy is not remembered
+    EXPECT_FALSE(replacer->activeObj);                           // the copy is not remembered
 
     counter->Iteration(3);
     replacer->CheckReplace();

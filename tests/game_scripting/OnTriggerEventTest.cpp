@@ -1,6 +1,7 @@
-#include "ScriptingFixture.h"
 #include "game/scripting/OnTriggerEvent.h"
 #include "game/scripting/OnTriggerIterationEvent.h"
+
+#include "ScriptingFixture.h"
 
 namespace {
 

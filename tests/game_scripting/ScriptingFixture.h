@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "game_flow/FlowFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Counter.h"
 #include "game/core/Iteration.h"
+
+#include "game_flow/FlowFixture.h"
 
 namespace scripting_test {
 

@@ -1,7 +1,8 @@
-#include "EngineTest.h"
 #include "engine/host/Host.h"
 #include "game/core/CreateMonoGO.h"
 #include "game/services/ADSS.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 using game::ADSS;
@@ -14,10 +15,14 @@ struct Case {
     const char* method;
 };
 const std::vector<Case> kPlacements = {
-    {&ADSS::ShowAD_Start, "ShowAD_Start"},       {&ADSS::ShowAD_Pause, "ShowAD_Pause"},
-    {&ADSS::ShowAD_Continue, "ShowAD_Continue"}, {&ADSS::ShowAD_Settings, "ShowAD_Settings"},
-    {&ADSS::ShowAD_ItemInfo, "ShowAD_ItemInfo"}, {&ADSS::ShowAD_Win, "ShowAD_Win"},
-    {&ADSS::ShowAD_Lose, "ShowAD_Lose"},         {&ADSS::GameExit, "GameExit"},
+    {&ADSS::ShowAD_Start, "ShowAD_Start"},
+    {&ADSS::ShowAD_Pause, "ShowAD_Pause"},
+    {&ADSS::ShowAD_Continue, "ShowAD_Continue"},
+    {&ADSS::ShowAD_Settings, "ShowAD_Settings"},
+    {&ADSS::ShowAD_ItemInfo, "ShowAD_ItemInfo"},
+    {&ADSS::ShowAD_Win, "ShowAD_Win"},
+    {&ADSS::ShowAD_Lose, "ShowAD_Lose"},
+    {&ADSS::GameExit, "GameExit"},
     {&ADSS::ShowAD_DailyReward, "ShowAD_DailyReward"},
 };
 

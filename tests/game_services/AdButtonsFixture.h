@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/services/ADList.h"
+
+#include "GameTest.h"
 
 namespace adbuttons_test {
 
@@ -24,7 +25,6 @@ protected:
         lists = std::make_shared<game::ADList>();
         engine::Resources::Register("btnManager", lists);
     }
-
 
     engine::Button& MakeButton(const std::string& name, engine::Transform* parent = nullptr) {
         return *Make(name, parent).AddComponent<engine::Button>();

@@ -1,7 +1,8 @@
 #include <fstream>
 
-#include "FrameworkFixture.h"
 #include "game/services/BadWordTest.h"
+
+#include "FrameworkFixture.h"
 
 using namespace engine;
 using framework_test::Args;
@@ -45,9 +46,9 @@ TEST_F(BadWordFilterTest, ContainingAWordIsNotTheSameAsBeingOne) {
         const char* text;
         bool have, is;
     } cases[] = {
-        {"笨蛋", true, true},       {"你是笨蛋吗", true, false}, {"笨", false, false},
-        {"Idiot", true, true},      {"an Idiot!", true, false},  {"idiot", false, false},  // case counts
-        {"", false, false},         {"好人", false, false},
+        {"笨蛋", true, true},  {"你是笨蛋吗", true, false}, {"笨", false, false},
+        {"Idiot", true, true}, {"an Idiot!", true, false},  {"idiot", false, false},  // case counts
+        {"", false, false},    {"好人", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BadWordTest::HaveBadWord(c.text), c.have) << c.text;
@@ -62,11 +63,11 @@ TEST_F(BadWordFilterTest, SplittingTakesTheThreeSeparatorsAndDropsEmptyWordsAndC
         Args words;
     } cases[] = {
         {"a、b,c\nd", {"a", "b", "c", "d"}},
-        {"a,b,\n", {"a", "b"}},             // a separator at the end gives no empty word
+        {"a,b,\n", {"a", "b"}},  // a separator at the end gives no empty word
         {"a,,b", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},          // a list saved with two-character line breaks
-        {"a\r,b\r", {"a", "b"}},             // a carriage return ends no word, whatever follows it
-        {"a，b", {"a，b"}},                   // the full-width comma is no separator
+        {"a\r\nb\r\n", {"a", "b"}},  // a list saved with two-character line breaks
+        {"a\r,b\r", {"a", "b"}},     // a carriage return ends no word, whatever follows it
+        {"a，b", {"a，b"}},          // the full-width comma is no separator
         {"", {}},
         {"、,\n", {}},
         {"坏词", {"坏词"}},

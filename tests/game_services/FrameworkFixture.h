@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include "GameTest.h"
 
 namespace framework_test {
 
@@ -23,7 +24,6 @@ protected:
         GameTest::SetUp();
         UseRecordingHost();
     }
-
 
     /// Ticks frames of `step` real seconds until `seconds` have passed.
     void Seconds(float seconds, float step = 0.1f) {
@@ -41,9 +41,7 @@ protected:
         return button;
     }
 
-    static engine::Text* LabelOf(engine::Button& button) {
-        return button.GetComponentInChildren<engine::Text>(true);
-    }
+    static engine::Text* LabelOf(engine::Button& button) { return button.GetComponentInChildren<engine::Text>(true); }
 };
 
 }  // namespace framework_test

@@ -1,7 +1,8 @@
-#include "ServicesFixture.h"
 #include "game/services/ADList.h"
 #include "game/services/QuorlADManager.h"
 #include "game/services/ShowADManager.h"
+
+#include "ServicesFixture.h"
 
 using namespace engine;
 using game::QuorlADManager;
@@ -21,9 +22,11 @@ TEST_F(QuorlADManagerTest, GenericSendersPassTheirArgumentsInOrderAndLogTheirLin
     const std::vector<Case> cases = {
         {[] { QuorlADManager::ShowAD("M0"); }, {}, "接口：M0()没有实现"},
         {[] { QuorlADManager::ShowAD("M1", "obj"); }, {"obj"}, "接口：M1(String GameObjectName)没有实现"},
-        {[] { QuorlADManager::ShowAD("M2", "obj", "fn"); }, {"obj", "fn"},
+        {[] { QuorlADManager::ShowAD("M2", "obj", "fn"); },
+         {"obj", "fn"},
          "接口：M2(String GameObjectName,String Method)没有实现"},
-        {[] { QuorlADManager::ShowAD("M3", "obj", "fn", "v"); }, {"obj", "fn", "v"},
+        {[] { QuorlADManager::ShowAD("M3", "obj", "fn", "v"); },
+         {"obj", "fn", "v"},
          "接口：M3(String GameObjectName,String Method,String CallbackValue)没有实现"},
     };
     for (const Case& c : cases) {
@@ -45,13 +48,20 @@ TEST_F(QuorlADManagerTest, GenericSendersPassTheirArgumentsInOrderAndLogTheirLin
 
 TEST_F(QuorlADManagerTest, NamedSendersAskForTheirPlacementWithNoArguments) {
     const std::vector<std::pair<void (*)(), std::string>> cases = {
-        {&QuorlADManager::ShowTestNative, "ShowTestNative"},   {&QuorlADManager::ShowTestTable, "ShowTestChaPing"},
-        {&QuorlADManager::ShowADOnPlay, "ShowADOnPlay"},       {&QuorlADManager::ShowADOnAnyWhere, "ShowADOnAnyWhere"},
-        {&QuorlADManager::ShowADOnFinish, "ShowADOnFinish"},   {&QuorlADManager::ShowOPPO, "ShowOPPO"},
-        {&QuorlADManager::ShowVIVO, "ShowVIVO"},               {&QuorlADManager::ShowADOnStart, "ShowADOnStart"},
-        {&QuorlADManager::ShowADOnSetting, "ShowADOnSetting"}, {&QuorlADManager::ShowADOnPause, "ShowADOnPause"},
-        {&QuorlADManager::ShowADOnBack, "ShowADOnBack"},       {&QuorlADManager::OrrinExit, "OrrinExit"},
-        {&QuorlADManager::Show233, "Show233"},                 {&QuorlADManager::ShowSanXing, "ShowSanXing"},
+        {&QuorlADManager::ShowTestNative, "ShowTestNative"},
+        {&QuorlADManager::ShowTestTable, "ShowTestChaPing"},
+        {&QuorlADManager::ShowADOnPlay, "ShowADOnPlay"},
+        {&QuorlADManager::ShowADOnAnyWhere, "ShowADOnAnyWhere"},
+        {&QuorlADManager::ShowADOnFinish, "ShowADOnFinish"},
+        {&QuorlADManager::ShowOPPO, "ShowOPPO"},
+        {&QuorlADManager::ShowVIVO, "ShowVIVO"},
+        {&QuorlADManager::ShowADOnStart, "ShowADOnStart"},
+        {&QuorlADManager::ShowADOnSetting, "ShowADOnSetting"},
+        {&QuorlADManager::ShowADOnPause, "ShowADOnPause"},
+        {&QuorlADManager::ShowADOnBack, "ShowADOnBack"},
+        {&QuorlADManager::OrrinExit, "OrrinExit"},
+        {&QuorlADManager::Show233, "Show233"},
+        {&QuorlADManager::ShowSanXing, "ShowSanXing"},
     };
     for (const auto& [send, method] : cases) {
         host->Clear();

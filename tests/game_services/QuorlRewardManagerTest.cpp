@@ -1,7 +1,8 @@
-#include "ServicesFixture.h"
 #include "game/services/QuorlADManager.h"
 #include "game/services/QuorlRewardManager.h"
 #include "game/services/Quorl_KuoZhan.h"
+
+#include "ServicesFixture.h"
 
 using namespace engine;
 using game::QuorlADManager;

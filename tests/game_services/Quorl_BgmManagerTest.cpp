@@ -1,8 +1,9 @@
-#include "ServicesFixture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/UI.h"
 #include "game/services/Quorl_BgmManager.h"
 #include "game/services/Quorl_MusicSetting.h"
+
+#include "ServicesFixture.h"
 
 using namespace engine;
 using game::Quorl_BgmManager;
@@ -121,8 +122,8 @@ TEST_F(BgmTest, TheToggleSwitchesTheMusicOffAndBackOnFromTheStart) {
 
 TEST_F(BgmTest, TheSliderStoresTheWholeStepAndSetsTheVolume) {
     BgmScene s = Both();
-    for (auto [value, step, label] : {std::tuple{3.7f, 3, "音量：3"}, {10.0f, 10, "音量：10"}, {0.4f, 0, "音量：0"},
-                                      {42.0f, 10, "音量：10"}}) {
+    for (auto [value, step, label] :
+         {std::tuple{3.7f, 3, "音量：3"}, {10.0f, 10, "音量：10"}, {0.4f, 0, "音量：0"}, {42.0f, 10, "音量：10"}}) {
         s.slider->value(value);
         EXPECT_EQ(Settings::GetInt("BGM_VOLUME_TYPE", -1), step) << value;
         EXPECT_EQ(s.label->text(), label);

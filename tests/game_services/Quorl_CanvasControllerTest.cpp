@@ -1,7 +1,8 @@
-#include "FrameworkFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/services/Quorl_CanvasController.h"
+
+#include "FrameworkFixture.h"
 
 using namespace engine;
 using framework_test::Args;

@@ -1,8 +1,9 @@
-#include "FrameworkFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/services/Quorl_PausePanelController.h"
 #include "game/services/Quorl_PausePanelManager.h"
+
+#include "FrameworkFixture.h"
 
 using namespace engine;
 using framework_test::Args;
@@ -113,7 +114,10 @@ TEST_F(PausePanelManagerTest, TheTimedNoticeFirstComesAtOneAndAHalfIntervalsThen
 }
 
 TEST_F(PausePanelManagerTest, TheNoticeStandsStillWhileTimeIsStopped) {
-    auto& m = MakeManager([](Quorl_PausePanelManager& p) { p.定时提示 = true; p.TipDelay = 2; });
+    auto& m = MakeManager([](Quorl_PausePanelManager& p) {
+        p.定时提示 = true;
+        p.TipDelay = 2;
+    });
     Tick();
     Time::timeScale(0);
     Seconds(10);
@@ -163,7 +167,10 @@ TEST_F(PausePanelManagerTest, ContinueRestoresTheTimeScaleStoredWithTheLastTip) 
 }
 
 TEST_F(PausePanelManagerTest, AHeldBackMessageIsDeliveredOnceAfterTheTipAndThePausePanel) {
-    auto& m = MakeManager([](Quorl_PausePanelManager& p) { p.定时提示 = true; p.TipDelay = 10; });
+    auto& m = MakeManager([](Quorl_PausePanelManager& p) {
+        p.定时提示 = true;
+        p.TipDelay = 10;
+    });
     auto& shop = Make("Shop");
     auto* receiver = shop.AddComponent<Receiver>();
     Tick();

@@ -1,10 +1,11 @@
-#include "FrameworkFixture.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/services/EmailManager.h"
 #include "game/services/MoreGameManager.h"
 #include "game/services/PlayVideoIcon.h"
 #include "game/services/PolicyManager.h"
+
+#include "FrameworkFixture.h"
 
 using namespace engine;
 using framework_test::Args;
@@ -114,10 +115,14 @@ TEST_F(ServiceButtonsTest, ThePageButtonsPreparationNamesAndLabelsThem) {
         std::string label;
     };
     const std::vector<Case> cases = {
-        {[](SceneObject& o) { o.AddComponent<MoreGameManager>()->Reset(); }, "Quorl_MoreGameManager",
-         {"更多精彩检测器已就绪", "更多精彩管理器名字已重置", "更多精彩按钮文案已重置为“更多精彩”"}, "更多精彩"},
-        {[](SceneObject& o) { o.AddComponent<PolicyManager>()->Reset(); }, "Quorl_PolicyManager",
-         {"隐私政策检测器已就绪", "隐私政策管理器名字已重置", "隐私政策按钮文案已重置为“隐私政策”"}, "隐私政策"},
+        {[](SceneObject& o) { o.AddComponent<MoreGameManager>()->Reset(); },
+         "Quorl_MoreGameManager",
+         {"更多精彩检测器已就绪", "更多精彩管理器名字已重置", "更多精彩按钮文案已重置为“更多精彩”"},
+         "更多精彩"},
+        {[](SceneObject& o) { o.AddComponent<PolicyManager>()->Reset(); },
+         "Quorl_PolicyManager",
+         {"隐私政策检测器已就绪", "隐私政策管理器名字已重置", "隐私政策按钮文案已重置为“隐私政策”"},
+         "隐私政策"},
     };
     for (const Case& c : cases) {
         log().Clear();
@@ -126,9 +131,9 @@ TEST_F(ServiceButtonsTest, ThePageButtonsPreparationNamesAndLabelsThem) {
         EXPECT_EQ(button.gameObject().name(), c.objectName);
         EXPECT_EQ(LabelOf(button)->text(), c.label);
         Args infos = Infos();
-        infos.erase(std::remove_if(infos.begin(), infos.end(),
-                                   [](const std::string& l) { return l.rfind("接口", 0) == 0; }),
-                    infos.end());
+        infos.erase(
+            std::remove_if(infos.begin(), infos.end(), [](const std::string& l) { return l.rfind("接口", 0) == 0; }),
+            infos.end());
         EXPECT_EQ(infos, c.lines);
 
         // Prepared again: already named, so only the ready and label lines.

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "GameTest.h"
 #include "engine/host/Host.h"
+
+#include "GameTest.h"
 
 namespace services_test {
 
@@ -45,9 +46,9 @@ protected:
     const engine::LogCapture& log() const { return *log_; }
 
 private:
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("crawlspace-services-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("crawlspace-services-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<engine::LogCapture> log_;
     std::unique_ptr<engine::Runtime> runtime_;
 };

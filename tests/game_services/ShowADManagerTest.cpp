@@ -1,6 +1,7 @@
-#include "AdButtonsFixture.h"
 #include "game/services/QuorlADManager.h"
 #include "game/services/ShowADManager.h"
+
+#include "AdButtonsFixture.h"
 
 using namespace engine;
 using adbuttons_test::Args;
@@ -97,9 +98,7 @@ TEST_F(ShowADManagerTest, ASecondRegistryDestroysItsObject) {
 }
 
 TEST_F(ShowADManagerTest, AfterASceneChangeButtonsOfBothScenesReportTheirOwnNameOncePerPress) {
-    SceneManager::AddToBuild("Level", [](Scene) {
-        SceneObject::Create("Play").AddComponent<Button>();
-    });
+    SceneManager::AddToBuild("Level", [](Scene) { SceneObject::Create("Play").AddComponent<Button>(); });
     auto& carried = MakeButton("Carried");
     DontDestroyOnLoad(carried.gameObject());
     List(ADType::游戏操作的按钮, "Carried");
@@ -133,7 +132,7 @@ TEST_F(ShowADManagerTest, AnAdditiveSceneWaitsForTheRefreshButtonWhichRegistersO
     EXPECT_EQ(TakeCalls(), Args{"ShowADOnAnyWhere"});
     EXPECT_EQ(Infos(), Args{"更新列表"});
     auto& late = MakeButton("Late");  // made while the refresh waits
-    Ticks(45);                         // 0.9 s
+    Ticks(45);                        // 0.9 s
     extra->Press();
     late.Press();
     EXPECT_TRUE(TakeCalls().empty());

@@ -1,10 +1,11 @@
-#include "AdButtonsFixture.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/services/ClickAD.h"
 #include "game/services/OV_ClickAD.h"
 #include "game/services/ShowADOnAnyWhere.h"
 #include "game/services/ShowADOnFinish.h"
 #include "game/services/ShowADOnPlay.h"
+
+#include "AdButtonsFixture.h"
 
 using namespace engine;
 using adbuttons_test::Args;
@@ -71,9 +72,12 @@ TEST_F(SmallAdComponentsTest, ClickAdLetsTheThresholdPassThenAsksForThePlacement
     EXPECT_EQ(click.ClickTime, 1);
 
     const std::vector<std::pair<ADClass, std::string>> kinds = {
-        {ADClass::ShowTestNative, "ShowTestNative"}, {ADClass::ShowTestTable, "ShowTestTable"},
-        {ADClass::ShowADOnPlay, "ShowADOnPlay"},     {ADClass::ShowADOnAnyWhere, "ShowADOnAnyWhere"},
-        {ADClass::ShowOPPO, "ShowOPPO"},             {ADClass::ShowVIVO, "ShowVIVO"},
+        {ADClass::ShowTestNative, "ShowTestNative"},
+        {ADClass::ShowTestTable, "ShowTestTable"},
+        {ADClass::ShowADOnPlay, "ShowADOnPlay"},
+        {ADClass::ShowADOnAnyWhere, "ShowADOnAnyWhere"},
+        {ADClass::ShowOPPO, "ShowOPPO"},
+        {ADClass::ShowVIVO, "ShowVIVO"},
         {ADClass::ShowOV, "ShowOV"},
     };
     click.弹出广告的点击次数 = 0;

@@ -1,6 +1,7 @@
-#include "FrameworkFixture.h"
 #include "game/services/Quorl_CanvasController.h"
 #include "game/services/TipTimer.h"
+
+#include "FrameworkFixture.h"
 
 using namespace engine;
 using framework_test::Args;

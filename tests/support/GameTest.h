@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/host/Host.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UI.h"
+
+#include "EngineTest.h"
 
 namespace testing_support {
 

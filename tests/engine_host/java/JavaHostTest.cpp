@@ -9,9 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "EngineTest.h"
 #include "engine/host/Host.h"
 #include "engine/host/JavaHost.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -180,8 +181,8 @@ TEST_F(JavaHostTest, StringsCrossBothWaysUnchanged) {
         {"abc", "61 62 63 / 3"},
         {std::string("a\0b", 3), "61 0 62 / 3"},
         {std::string("\0", 1), "0 / 1"},
-        {"\xC3\xA9\xE6\x8E\xA5\xE5\x8F\xA3", "e9 63a5 53e3 / 3"},             // é接口
-        {"\xF0\x9F\x98\x80", "1f600 / 2"},                                     // outside the BMP: a surrogate pair
+        {"\xC3\xA9\xE6\x8E\xA5\xE5\x8F\xA3", "e9 63a5 53e3 / 3"},  // é接口
+        {"\xF0\x9F\x98\x80", "1f600 / 2"},                         // outside the BMP: a surrogate pair
         {"x\xF0\x9F\x98\x80y\xF4\x8F\xBF\xBF", "78 1f600 79 10ffff / 6"},
     };
     for (const Case& c : cases) {
@@ -197,7 +198,9 @@ TEST_F(JavaHostTest, StringsCrossBothWaysUnchanged) {
 }
 
 TEST_F(JavaHostTest, BytesThatAreNotUtf8ArriveAsReplacementCharacters) {
-    Host::Call("Describe", "collector", "Take", "a\xFF" "b\xED\xA0\x80");  // a stray byte, an encoded surrogate
+    Host::Call("Describe", "collector", "Take",
+               "a\xFF"
+               "b\xED\xA0\x80");  // a stray byte, an encoded surrogate
     Tick();
     ASSERT_EQ(collector->got.size(), 1u);
     EXPECT_EQ(collector->got[0], "61 fffd 62 fffd fffd fffd / 6");
@@ -253,7 +256,8 @@ TEST_F(JavaHostTest, AnswersForUnknownObjectsOrUndeclaredMethodsAreLoggedAndDrop
     Tick();
     EXPECT_TRUE(collector->got.empty());
     EXPECT_TRUE(log().Contains("Host message for 'nobody' dropped", LogType::Warning));
-    EXPECT_TRUE(log().Contains("Host message 'Internal' for 'collector' dropped: no such host callback", LogType::Warning));
+    EXPECT_TRUE(
+        log().Contains("Host message 'Internal' for 'collector' dropped: no such host callback", LogType::Warning));
     EXPECT_TRUE(log().Contains("Host message 'Destroy' for 'collector' dropped", LogType::Warning));
 }
 
