@@ -69,6 +69,7 @@ struct DemoResult {
     int errors = 0;
     int hostCalls = 0;
     std::vector<std::string> errorLines;
+    std::vector<std::string> warningLines;
     std::string summary;
     std::string error;                  ///< Why the run could not start or an output failed; empty when fine.
     std::vector<std::uint64_t> hashes;  ///< The game state's hash after every frame.

@@ -695,8 +695,10 @@ DemoResult Session::Finish() {
     runtime_->input().RecordInto(nullptr);
     result_.frames = frames_;
     result_.errors = errors_->Count(LogType::Error);
-    for (const auto& line : errors_->lines())
+    for (const auto& line : errors_->lines()) {
         if (line.type == LogType::Error) result_.errorLines.push_back(line.text);
+        if (line.type == LogType::Warning) result_.warningLines.push_back(line.text);
+    }
 
     std::ostringstream s;
     s << "summary: " << (result_.reachedGoal ? "reached " : "did not reach ") << goal_ << " in " << result_.frames

@@ -10,6 +10,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManagerState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -69,22 +70,36 @@ void AudioService::OnPhase(FramePhase phase) {
     const TimeState& time = runtime().time();
     const bool listenerPaused = AudioListener::pause();
 
+    // A scene change makes two scenes, each with its camera, live side by side for a few frames, or
+    // leaves none for a moment (the old level gone, the next screen not yet in): neither is a fault of
+    // the scenes, so the listener checks judge only a settled set of scenes, and in the gap the ears
+    // stay where they last were, so music and the rest play on without a cut.
+    SceneManagerState& scenes = runtime().scenes();
+    const bool scenesChanging = scenes.Pending() || scenes.changes() != sceneChangesSeen_;
+    sceneChangesSeen_ = scenes.changes();
+
     AudioListener* listener = activeListener();
-    Vector3 earPosition(0);
-    Quaternion earRotation(1, 0, 0, 0);
     if (listener) {
-        earPosition = listener->transform().position();
-        earRotation = listener->transform().rotation();
+        lastEarPosition_ = listener->transform().position();
+        lastEarRotation_ = listener->transform().rotation();
+        haveLastEars_ = true;
+    } else if (!scenesChanging) {
+        haveLastEars_ = false;
     }
-    int activeListeners = 0;
-    for (auto& ref : listeners_)
-        if (AudioListener* l = ref.Get(); l && l->isActiveAndEnabled()) ++activeListeners;
-    if (activeListeners > 1 && !warnedManyListeners_) {
-        Log::Warning("AudioService: " + std::to_string(activeListeners) +
-                     " audio listeners are active; sound is heard by the one on '" + listener->gameObject().name() +
-                     "'");
+    const bool hearing = haveLastEars_;
+    const Vector3 earPosition = lastEarPosition_;
+    const Quaternion earRotation = lastEarRotation_;
+    if (!scenesChanging) {
+        int activeListeners = 0;
+        for (auto& ref : listeners_)
+            if (AudioListener* l = ref.Get(); l && l->isActiveAndEnabled()) ++activeListeners;
+        if (activeListeners > 1 && !warnedManyListeners_) {
+            Log::Warning("AudioService: " + std::to_string(activeListeners) +
+                         " audio listeners are active; sound is heard by the one on '" + listener->gameObject().name() +
+                         "'");
+        }
+        warnedManyListeners_ = activeListeners > 1;
     }
-    warnedManyListeners_ = activeListeners > 1;
     const Quaternion toEar = glm::inverse(earRotation);
     const float masterVolume = AudioListener::volume();
 
@@ -107,7 +122,7 @@ void AudioService::OnPhase(FramePhase phase) {
         float gain = s->mute() ? 0.0f : s->volume() * masterVolume;
         if (auto& group = s->outputAudioMixerGroup()) gain *= group->Gain();
         float pan = s->panStereo() * (1.0f - s->spatialBlend());
-        if (!listener) {
+        if (!hearing) {
             gain = 0;  // no ears, no sound
         } else if (s->spatialBlend() > 0) {
             const Vector3 offset = toEar * (s->transform().position() - earPosition);
@@ -127,7 +142,7 @@ void AudioService::OnPhase(FramePhase phase) {
     if (anyDead) std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s.IsAlive(); });
     std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l.IsAlive(); });
 
-    if (!listener && !voices_.empty() && !warnedNoListener_) {
+    if (!hearing && !scenesChanging && !voices_.empty() && !warnedNoListener_) {
         Log::Warning("AudioService: sources are playing but no AudioListener is active, so nothing is heard");
         warnedNoListener_ = true;
     }

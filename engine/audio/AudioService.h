@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -35,7 +37,9 @@ public:
     void Register(AudioListener& listener);
 
     /// The listener positional sound is heard by: the first registered one that
-    /// is enabled on an active object; nullptr when none.
+    /// is enabled on an active object; nullptr when none. While a scene load or
+    /// unload is under way and none is active, sound is still heard from where
+    /// the last one stood, and the listener warnings wait for the scenes to settle.
     AudioListener* activeListener() const;
     /// Voices handed to the back end in the last frame.
     std::size_t voiceCount() const { return voices_.size(); }
@@ -52,6 +56,10 @@ private:
     std::vector<AudioVoice> voices_;
     bool warnedNoListener_ = false;
     bool warnedManyListeners_ = false;
+    std::uint64_t sceneChangesSeen_ = 0;
+    bool haveLastEars_ = false;
+    Vector3 lastEarPosition_{0};
+    Quaternion lastEarRotation_{1, 0, 0, 0};
 };
 
 }  // namespace engine

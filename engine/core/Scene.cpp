@@ -179,6 +179,7 @@ void SceneManagerState::Complete(AsyncOperation& op) {
     } else {
         BuildNow(op);
     }
+    ++changes_;
     op.done_ = true;
     op.progress_ = 1;
     op.completed.Invoke(op);

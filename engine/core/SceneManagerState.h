@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,6 +38,11 @@ public:
     std::shared_ptr<AsyncOperation> Unload(SceneData* scene);
     int FindRegistration(std::string_view name) const;
 
+    /// A load or unload is queued and not yet done.
+    bool Pending() const { return !queue_.empty(); }
+    /// Counts finished loads and unloads: a different value means the set of scenes changed.
+    std::uint64_t changes() const { return changes_; }
+
     SceneData* Find(int handle) const;
     SceneData* FindByName(std::string_view name) const;
     /// Visits every object of every loaded scene, depth first; stops when visit returns false.
@@ -58,6 +64,7 @@ private:
     void UnloadNow(SceneData& scene);
     std::deque<std::shared_ptr<AsyncOperation>> queue_;
     int nextHandle_ = 1;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -12,9 +12,9 @@
 
 namespace {
 
-std::string Errors(const content::DemoResult& run) {
+std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& e : run.errorLines) out += "\n  " + e;
+    for (const auto& e : lines) out += "\n  " + e;
     return out;
 }
 
@@ -31,7 +31,8 @@ void ExpectInOrder(const content::DemoResult& run, std::initializer_list<const c
 TEST(PlaythroughTest, TheWholeGameFromTheFrameworkCanvasToTheEndScreen) {
     content::DemoResult run = content::RunDemo({}, nullptr);
     ASSERT_TRUE(run.reachedGoal) << run.summary;
-    EXPECT_EQ(run.errors, 0) << run.summary << Errors(run);
+    EXPECT_EQ(run.errors, 0) << run.summary << Lines(run.errorLines);
+    EXPECT_TRUE(run.warningLines.empty()) << "a normal run warns of nothing:" << Lines(run.warningLines);
     EXPECT_EQ(run.deaths, 1);
     EXPECT_EQ(run.relives, 1);
     EXPECT_EQ(run.levelsReached, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4"}));
@@ -131,7 +132,8 @@ TEST_P(LevelTest, StartsThereAndReachesItsExit) {
     options.startScene = GetParam();
     content::DemoResult run = content::RunDemo(options, nullptr);
     EXPECT_TRUE(run.reachedGoal) << run.summary;
-    EXPECT_EQ(run.errors, 0) << run.summary << Errors(run);
+    EXPECT_EQ(run.errors, 0) << run.summary << Lines(run.errorLines);
+    EXPECT_TRUE(run.warningLines.empty()) << Lines(run.warningLines);
     ASSERT_FALSE(run.levelsReached.empty());
     EXPECT_EQ(run.levelsReached.front(), GetParam());
 }
@@ -163,7 +165,7 @@ TEST(PlaythroughTest, TheWholeGameOnTheJavaHost) {
     options.host = "java";
     content::DemoResult run = content::RunDemo(options, nullptr);
     ASSERT_TRUE(run.reachedGoal) << run.summary;
-    EXPECT_EQ(run.errors, 0) << run.summary << Errors(run);
+    EXPECT_EQ(run.errors, 0) << run.summary << Lines(run.errorLines);
     EXPECT_TRUE(run.Has("host: java (the reference host in a Java VM)"));
     ExpectInOrder(run, {"host call: ShowOPPO", "host call: ShowAD_Start", "host call: ShowAD_Lose"});
     EXPECT_FALSE(run.Has("(refused)")) << "the reference host serves every call the game makes";

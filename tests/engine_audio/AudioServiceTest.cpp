@@ -94,6 +94,53 @@ TEST_F(AudioServiceTest, WithoutAListenerNothingIsHeardAndTheLogSaysWhy) {
     EXPECT_EQ(service().activeListener(), &second);
 }
 
+TEST_F(AudioServiceTest, ASceneChangeNeitherWarnsNorCutsTheSoundButASettledMisconfigurationIsWarned) {
+    const auto room = [](Scene) { SceneObject::Create("RoomCamera").AddComponent<AudioListener>(); };
+    SceneManager::AddToBuild("RoomA", room);
+    SceneManager::AddToBuild("RoomB", room);
+    SceneManager::AddToBuild("Screen", [](Scene) { SceneObject::Create("Backdrop"); });
+    SceneManager::AddToBuild("TwoCameras", [&](Scene s) {
+        room(s);
+        room(s);
+    });
+    SceneManager::loadFrames(3);
+    auto& music = Source("Music", Clip(600));
+    DontDestroyOnLoad(music.gameObject());
+    music.Play();
+    const auto finish = [&](const std::shared_ptr<AsyncOperation>& op) {
+        while (!op->isDone()) Tick(kFrame);
+    };
+    finish(SceneManager::LoadSceneAsync("RoomA"));
+    Tick(kFrame);
+
+    // A level change: the next room comes in beside the old one, whose camera is still there.
+    finish(SceneManager::LoadSceneAsync("RoomB", LoadSceneMode::Additive));
+    finish(SceneManager::UnloadSceneAsync("RoomA"));
+    Tick(kFrame);
+    EXPECT_FALSE(log().Contains("audio listeners are active"));
+
+    // The run ends: the level's camera goes before the screen that has none is in.
+    auto screen = SceneManager::LoadSceneAsync("Screen", LoadSceneMode::Additive);
+    DestroyImmediate(FindObjectOfType<AudioListener>()->gameObject());
+    Tick(kFrame);
+    EXPECT_FLOAT_EQ(VoicesOf(music)[0].gainLeft, 1) << "the ears stay where they last were";
+    finish(screen);
+    finish(SceneManager::UnloadSceneAsync("RoomB"));
+    EXPECT_FLOAT_EQ(VoicesOf(music)[0].gainLeft, 1);
+    EXPECT_FALSE(log().Contains("no AudioListener is active"));
+    Tick(kFrame);  // settled, and still no listener: that is the scenes' fault
+    EXPECT_FLOAT_EQ(VoicesOf(music)[0].gainLeft, 0);
+    EXPECT_EQ(log().Count("no AudioListener is active", LogType::Warning), 1);
+
+    // Two cameras with listeners in one scene are warned about once it has settled.
+    finish(SceneManager::LoadSceneAsync("TwoCameras", LoadSceneMode::Additive));
+    EXPECT_FALSE(log().Contains("audio listeners are active"));
+    Tick(kFrame);
+    EXPECT_EQ(log().Count("2 audio listeners are active", LogType::Warning), 1);
+    Ticks(3, kFrame);
+    EXPECT_EQ(log().Count("2 audio listeners are active", LogType::Warning), 1) << "once, not every frame";
+}
+
 TEST_F(AudioServiceTest, TheBackEndGetsEveryFrameInRealTime) {
     auto& null = static_cast<NullAudioBackend&>(service().backend());
     Listener();
