@@ -113,6 +113,7 @@ void BuildCrawlHelp(Transform* root) {
     Slider& slider = UISlider("Meter", &meter.transform(), {0.5f, 0.7f}, {0, 0}, {600, 30}, 0, 1, 0);
     slider.interactable(false);
     Text& hold = UILabel("HoldText", &meter.transform(), {0.5f, 0.1f}, {0, 0}, {600, 40}, "Hold PULL longer", 30);
+    hold.enabled(false);  // seen only while it blinks (an even number of toggles), after early releases
     auto* blink = hold.gameObject().AddComponent<game::BlinkText>();
     blink->blinkText = Ref<Text>(hold);
     blink->blinkNumber = 6;
@@ -131,6 +132,7 @@ void BuildCrawlHelp(Transform* root) {
     Text& tutorial =
         UILabel("CrawlTutorial", root, {0.5f, 0.45f}, {0, 0}, {1000, 60}, "Press PULL to drag yourself", 40);
     tutorial.gameObject().AddComponent<game::CrawlTutorialText>();
+    tutorial.gameObject().SetActive(false);  // the tutorial volume shows it while the player is inside
     auto& hintPanel = UIImage("Panel_Hint", root, {0.5f, 0.7f}, {0, 0}, {900, 200}, kPanel);
     UILabel("Text", &hintPanel.transform(), {0.5f, 0.5f}, {0, 0}, {860, 180},
             "Crawling: hold PULL until the meter fills, then let go", 34);
