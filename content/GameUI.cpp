@@ -39,6 +39,9 @@ using namespace engine;
 namespace {
 
 const Color kPanel(0.05f, 0.05f, 0.06f, 0.92f);
+// Above every screen of the game (the title, death and end screens sort at 1 and 2), below the
+// publisher's canvases, which stay on top of everything.
+constexpr int kFaderSortingOrder = 100;
 
 /// Makes a label type its texts out, with the typing sound.
 game::TypedText& Typed(Text& label, float perCharacter, float shortest, float longest) {
@@ -299,8 +302,12 @@ void BuildInterfaceRoot() {
     game::PauseMenuBehavior& menu = BuildPauseMenu(root, *click);
     BuildItemDisplay(root, menu, *click);
 
-    // The fader lies over everything and never swallows a touch.
+    // The fader lies over everything and never swallows a touch: over the rest of the interface, and, on a
+    // canvas of its own, over the title, death and end screens, whose canvases sort above the interface's.
     auto& fade = UIFull("Fader", root);
+    auto* fadeCanvas = fade.AddComponent<Canvas>();
+    fadeCanvas->overrideSorting(true);
+    fadeCanvas->sortingOrder(kFaderSortingOrder);
     auto* fadeImage = fade.AddComponent<Image>();
     fadeImage->color(Color::black());
     fadeImage->raycastTarget(false);

@@ -1,6 +1,7 @@
 // The runner's pictures of the built-in game, read back as a player would see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,39 @@
 #include "app/Pictures.h"
 
 namespace {
+
+/// The brightest channel of any pixel of the picture.
+int Brightest(const engine::RenderTarget& picture) {
+    int most = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const engine::Color32 c = picture.GetPixel32(x, y);
+            most = std::max({most, int(c.r), int(c.g), int(c.b)});
+        }
+    return most;
+}
+
+TEST(PicturesTest, TheFaderCoversTheTitleScreen) {
+    // The built-in run shows the title from frame 134, presses play at 185 and is covered from 228
+    // until the title is gone.
+    const std::string before = testing::TempDir() + "title.png", covered = testing::TempDir() + "title_covered.png";
+    content::DemoOptions options;
+    options.frames = 231;
+    app::PictureOptions pictures;  // the recording's screen, so its taps land where they were made
+    pictures.capture.screenshots.push_back({180, before});
+    pictures.capture.screenshots.push_back({230, covered});
+    app::AttachPictures(pictures, options);
+    const content::DemoResult run = content::RunDemo(options, nullptr);
+    ASSERT_TRUE(run.Has("fader: covered at 1.00")) << run.summary;
+
+    auto title = engine::Texture2D::LoadFile(before, "title");
+    auto dark = engine::Texture2D::LoadFile(covered, "title_covered");
+    ASSERT_TRUE(title && !title->placeholder && dark && !dark->placeholder);
+    EXPECT_GT(Brightest(*title->picture), 60) << "the title is on screen before play";
+    EXPECT_LT(Brightest(*dark->picture), 8) << "the covered screen shows nothing of the title";
+    std::remove(before.c_str());
+    std::remove(covered.c_str());
+}
 
 TEST(PicturesTest, AnInspectedItemIsShownOverTheDarkenedRoomNotThePlaceholder) {
     // Level1's flashlight is in the item display from frame 54 to well past frame 150.
