@@ -105,6 +105,10 @@ Text& UILabel(const std::string& name, Transform* parent, const Vector2& anchor,
     auto* label = o.AddComponent<Text>();
     label->text(text);
     label->fontSize(fontSize);
+    // The game's labels sit centred on their anchors (captions on buttons, titles, hints), pale on
+    // its dark rooms and panels.
+    label->alignment(TextAnchor::MiddleCenter);
+    label->color(Color(0.88f, 0.86f, 0.82f, 1));
     label->raycastTarget(false);
     return *label;
 }

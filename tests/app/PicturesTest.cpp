@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,15 @@ TEST(PicturesTest, TheFaderCoversTheTitleScreen) {
     ASSERT_TRUE(title && !title->placeholder && dark && !dark->placeholder);
     EXPECT_GT(Brightest(*title->picture), 60) << "the title is on screen before play";
     EXPECT_LT(Brightest(*dark->picture), 8) << "the covered screen shows nothing of the title";
+    // The PLAY button (the only thing in the screen's middle band) carries its caption centred, pale on red.
+    long sumX = 0, count = 0;
+    for (int y = 480; y < 720; ++y)
+        for (int x = 0; x < title->picture->width(); ++x) {
+            const engine::Color32 c = title->picture->GetPixel32(x, y);
+            if (c.g > 100 && std::abs(int(c.r) - int(c.b)) < 30) sumX += x, ++count;
+        }
+    ASSERT_GT(count, 200) << "the caption is drawn pale enough to read";
+    EXPECT_NEAR(double(sumX) / double(count), title->picture->width() / 2.0, 20.0) << "the caption is centred";
     std::remove(before.c_str());
     std::remove(covered.c_str());
 }
