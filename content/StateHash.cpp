@@ -1,7 +1,7 @@
 #include "content/StateHash.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/Find.h"
@@ -30,8 +30,9 @@ public:
     }
     void Int(std::int64_t v) { Bytes(&v, sizeof v); }
     void Float(float v) {
-        // -0 and 0 are the same state.
-        const std::uint32_t bits = v == 0.0f ? 0u : std::bit_cast<std::uint32_t>(v);
+        // -0 and 0 are the same state. (memcpy: the browser build's library has no std::bit_cast.)
+        std::uint32_t bits = 0;
+        if (v != 0.0f) std::memcpy(&bits, &v, sizeof bits);
         Bytes(&bits, sizeof bits);
     }
     void Text(std::string_view s) {

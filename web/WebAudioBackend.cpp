@@ -11,10 +11,12 @@ namespace {
 
 // The page queues the block after what it already plays; before the player's first
 // touch or click the context is suspended and the page lets the block go.
+// clang-format off
 EM_JS(void, PagePlaySound, (const float* stereo, int frames, int rate), {
     if (Module.crawlspacePlay)
         Module.crawlspacePlay(HEAPF32.subarray(stereo >> 2, (stereo >> 2) + 2 * frames), frames, rate);
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,8 +1,9 @@
-# The libraries of the browser build. GLM, nlohmann-json and stb are header-only: their
-# Debian headers are used as they are, through a folder that holds only them, so
-# the host's C library headers never shadow Emscripten's. Bullet and Recast/Detour
-# are compiled from the Debian source packages of the versions the native build
-# links, which scripts/web-setup unpacks under the build folder.
+# The libraries of the browser build. GLM, nlohmann-json, stb and tinygltf are header-only
+# (tinygltf's implementation is compiled from its Debian header): their Debian headers are
+# used as they are, through a folder that holds only them, so the host's C library headers
+# never shadow Emscripten's. Bullet, Recast/Detour and FreeType are compiled from the
+# Debian source packages of the versions the native build links, which scripts/web-setup
+# unpacks under the build folder. OpenGL ES 3.0 is the browser's WebGL 2.
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -13,7 +14,7 @@ set(CRAWLSPACE_WEB_SOURCES "${CMAKE_BINARY_DIR}/sources" CACHE PATH "Unpacked De
 
 set(_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${_headers}")
-foreach(_dir glm nlohmann stb)
+foreach(_dir glm nlohmann stb tiny_gltf.h)
   if(NOT EXISTS "/usr/include/${_dir}")
     message(FATAL_ERROR "/usr/include/${_dir} is missing: run scripts/setup")
   endif()
@@ -66,3 +67,25 @@ foreach(_lib Recast Detour DetourCrowd)
   endforeach()
 endforeach()
 target_link_libraries(DetourCrowd PUBLIC Detour)
+
+# The packaged content lies in the download under this folder, relative to the program's
+# working folder (the root of the browser's file system), so no path of the build
+# machine goes into the download; the node runner is started in the source tree.
+set(CRAWLSPACE_CONTENT_PATH "content")
+
+crawlspace_source_dir(_freetype "freetype-*")
+# Only TrueType and OpenType faces are read: none of FreeType's optional libraries.
+foreach(_dep ZLIB BZIP2 PNG HARFBUZZ BROTLI)
+  set(FT_DISABLE_${_dep} ON CACHE BOOL "" FORCE)
+endforeach()
+set(BUILD_SHARED_LIBS OFF)
+enable_language(C)
+add_subdirectory("${_freetype}" "${CMAKE_BINARY_DIR}/freetype" EXCLUDE_FROM_ALL)
+target_compile_options(freetype PRIVATE -w -O2)
+add_library(Freetype::Freetype ALIAS freetype)
+set(CRAWLSPACE_GL_LIBS Freetype::Freetype)
+
+add_library(TinyGLTF STATIC "${CMAKE_CURRENT_LIST_DIR}/TinyGltf.cpp")
+target_include_directories(TinyGLTF SYSTEM PUBLIC "${_headers}")
+target_compile_options(TinyGLTF PRIVATE -w -O2)
+add_library(TinyGLTF::TinyGLTF ALIAS TinyGLTF)

@@ -1,6 +1,7 @@
-// crawlspace in a browser: the page's script feeds touches, mouse and keys in,
-// plays the host activity, and keeps the stored settings in IndexedDB. The game
-// runs one frame per animation frame of the page.
+// crawlspace in a browser: the page's script feeds touches, mouse and keys in
+// (through the desktop player's mapping, app/ControlMapping), plays the host
+// activity, and keeps the stored settings in IndexedDB. The game runs one frame per
+// animation frame of the page and draws on the canvas's WebGL 2 context.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "content/Demo.h"
 #include "content/Scenes.h"
+#include "content/Session.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -19,19 +21,27 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/gl/GlFrameRenderer.h"
 #include "engine/host/Host.h"
 #include "engine/host/HostActivity.h"
 #include "engine/input/Input.h"
 #include "engine/rendering/RenderService.h"
 #include "engine/ui/RectTransform.h"
 
+#include "app/ControlMapping.h"
 #include "web/WebAudioBackend.h"
+#include "web/WebGlContext.h"
 
 namespace {
 
 // The page's host object; it answers later through crawlspace_host_answer.
+// (The formatter would take JavaScript for C++: the page's code stays out of its way.)
+// clang-format off
 EM_JS(int, PageHostInvoke, (const char* method, int count, const char* a, const char* b, const char* c), {
-    const args = [ a, b, c ].slice(0, count).map(p = > UTF8ToString(p));
+    var args = [];
+    if (count > 0) args.push(UTF8ToString(a));
+    if (count > 1) args.push(UTF8ToString(b));
+    if (count > 2) args.push(UTF8ToString(c));
     return Module.crawlspaceHost ? Module.crawlspaceHost.invoke(UTF8ToString(method), args) : 0;
 });
 
@@ -39,6 +49,7 @@ EM_JS(int, PageHostInvoke, (const char* method, int count, const char* a, const 
 EM_JS(void, PageContentMissing, (const char* text), {
     if (Module.crawlspaceContentMissing) Module.crawlspaceContentMissing(UTF8ToString(text));
 });
+// clang-format on
 
 bool NamesMissingContent(const std::string& text) {
     return (text.rfind("Resource '", 0) == 0 && text.find("' not found") != std::string::npos) ||
@@ -62,7 +73,26 @@ void LogAnswer(const std::string& object, const std::string& method, const std::
     engine::Log::Info("host answer: " + object + "." + method + "(\"" + value + "\")" + (reached ? "" : " dropped"));
 }
 
+// The page's fullscreen and pointer lock, which the mapping asks for.
+// clang-format off
+EM_JS(void, PageFullscreen, (), {
+    if (Module.crawlspaceFullscreen) Module.crawlspaceFullscreen();
+});
+EM_JS(void, PageRelativeMouse, (int on), {
+    if (Module.crawlspaceRelativeMouse) Module.crawlspaceRelativeMouse(on != 0);
+});
+// clang-format on
+
+// The drawing context; nullptr (and said once in the log) where the browser has no WebGL 2.
+std::unique_ptr<engine::RenderContext> MakeContext() {
+    std::string reason;
+    auto context = web::WebGlContext::Create("#canvas", reason);
+    if (!context) engine::Log::Error("Renderer: " + reason + "; the game runs undrawn");
+    return context;
+}
+
 std::unique_ptr<engine::Runtime> runtime;
+std::unique_ptr<app::ControlMapping> controls;
 double lastFrame = 0;
 std::vector<double> frameMillis;  // how long each game frame took, for the benchmark
 
@@ -70,8 +100,32 @@ void Frame() {
     const double now = emscripten_get_now();
     const float delta = lastFrame == 0 ? 0.0f : static_cast<float>((now - lastFrame) / 1000.0);
     lastFrame = now;
+    controls->Update(delta);
     runtime->Tick(delta);
     if (frameMillis.size() < 100000) frameMillis.push_back(emscripten_get_now() - now);
+}
+
+// A recording replayed in the page: its frames at their recorded deltas, and its timeline.
+struct Replay {
+    std::ostringstream timeline;
+    std::unique_ptr<content::Session> session;
+    int framesPerTick = 1;
+    int holdAt = 0;  ///< Stands still after this many frames (0: never), for a look at one frame.
+    bool done = false;
+    std::string text;
+};
+std::unique_ptr<Replay> replay;
+
+void ReplayFrame() {
+    for (int i = 0; i < replay->framesPerTick; ++i) {
+        if (replay->holdAt > 0 && replay->session->frames() >= replay->holdAt) return;
+        if (replay->session->Frame(0)) continue;
+        emscripten_cancel_main_loop();
+        replay->session->Finish();
+        replay->text = replay->timeline.str();
+        replay->done = true;
+        return;
+    }
 }
 
 }  // namespace
@@ -80,7 +134,9 @@ extern "C" {
 
 /// Starts the game once the page has restored the stored settings.
 /// scene: where to start; empty or unknown: the publisher's canvas, as on the phone.
-EMSCRIPTEN_KEEPALIVE void crawlspace_start(int width, int height, const char* scene) {
+/// The window's size is the canvas's in CSS pixels, the screen's its drawing buffer's.
+EMSCRIPTEN_KEEPALIVE void crawlspace_start(int windowWidth, int windowHeight, int width, int height,
+                                           const char* scene) {
     engine::RuntimeOptions options;
     options.seed = static_cast<std::uint64_t>(emscripten_get_now());
     options.settingsPath = "/persist/settings.json";
@@ -89,8 +145,9 @@ EMSCRIPTEN_KEEPALIVE void crawlspace_start(int width, int height, const char* sc
     options.screenWidth = width;
     options.screenHeight = height;
     runtime = std::make_unique<engine::Runtime>(options);
-    // The frame renderer arrives with the WebGL context; until then the game runs undrawn.
-    runtime->GetService<engine::RenderService>().renderer(nullptr);
+    auto context = MakeContext();
+    runtime->GetService<engine::RenderService>().renderer(
+        context ? std::make_unique<engine::GlFrameRenderer>(std::move(context)) : nullptr);
     runtime->GetService<engine::AudioService>().SetBackend(std::make_unique<web::WebAudioBackend>());
     engine::Host::Use(std::make_shared<WebHost>());
     engine::Host::service().answered.Add(&LogAnswer);
@@ -98,39 +155,62 @@ EMSCRIPTEN_KEEPALIVE void crawlspace_start(int width, int height, const char* sc
         if (line.type == engine::LogType::Error && NamesMissingContent(line.text))
             PageContentMissing(line.text.c_str());
     });
+    app::ControlMapping::Window window;
+    window.toggleFullscreen = [] { PageFullscreen(); };
+    window.relativeMouse = [](bool on) { PageRelativeMouse(on ? 1 : 0); };
+    controls = std::make_unique<app::ControlMapping>(runtime->input(), std::move(window));
+    controls->Resize({windowWidth, windowHeight}, {width, height});
     content::RegisterScenes();
     const std::string start = scene ? scene : "";
     engine::SceneManager::LoadScene(content::IsScene(start) ? start : std::string(content::kFrameworkScene));
     emscripten_set_main_loop(Frame, 0, false);
 }
 
-EMSCRIPTEN_KEEPALIVE void crawlspace_resize(int width, int height) {
-    if (width > 0 && height > 0) engine::Screen::SetResolution(width, height);
+EMSCRIPTEN_KEEPALIVE void crawlspace_resize(int windowWidth, int windowHeight, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (controls) controls->Resize({windowWidth, windowHeight}, {width, height});
+    if (runtime) engine::Screen::SetResolution(width, height);
 }
 
-/// phase: 0 began, 1 moved, 2 ended, 3 cancelled. Positions in pixels, origin bottom left.
-EMSCRIPTEN_KEEPALIVE void crawlspace_touch(int finger, int phase, float x, float y) {
-    if (!runtime) return;
-    engine::InputState& in = runtime->input();
-    switch (phase) {
-        case 0: in.TouchDown(finger, {x, y}); break;
-        case 1: in.TouchMove(finger, {x, y}); break;
-        case 2: in.TouchUp(finger); break;
-        default: in.TouchCancel(finger); break;
-    }
+// The page's events, in CSS pixels from the canvas's top left, go through the desktop
+// player's mapping.
+
+/// id: the browser's touch identifier; phase: 0 began, 1 moved, 2 ended, 3 cancelled.
+EMSCRIPTEN_KEEPALIVE void crawlspace_finger(double id, int phase, float x, float y) {
+    if (controls && phase >= 0 && phase <= 3) controls->Finger(static_cast<std::int64_t>(id), phase, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void crawlspace_mouse_move(float x, float y) {
-    if (runtime) runtime->input().MouseMove({x, y});
+    if (controls) controls->MouseMove({x, y});
 }
 
-EMSCRIPTEN_KEEPALIVE void crawlspace_mouse_button(int button, int down) {
-    if (runtime && button >= 0 && button < 3) runtime->input().MouseButton(button, down != 0);
+/// Movement while the pointer is locked (the mapping's mouse look).
+EMSCRIPTEN_KEEPALIVE void crawlspace_mouse_motion(float dx, float dy) {
+    if (controls) controls->MouseMotion({dx, dy});
+}
+
+/// button: 0 left, 1 middle, 2 right, as the browser numbers them.
+EMSCRIPTEN_KEEPALIVE void crawlspace_mouse_button(int button, int down, float x, float y) {
+    static constexpr int kMapped[3] = {0, 2, 1};
+    if (controls && button >= 0 && button < 3) controls->MouseButton(kMapped[button], down != 0, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void crawlspace_scroll(float dx, float dy) {
+    if (controls) controls->Scroll({dx, dy});
 }
 
 /// key: the engine's key code, which the page maps from the browser's key names.
 EMSCRIPTEN_KEEPALIVE void crawlspace_key(int key, int down) {
-    if (runtime && key > 0 && key < 512) runtime->input().Key(static_cast<engine::KeyCode>(key), down != 0);
+    if (controls && key > 0 && key < 512) controls->Key(static_cast<engine::KeyCode>(key), down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void crawlspace_fullscreen_key() {
+    if (controls) controls->FullscreenKey();
+}
+
+/// The page lost the focus: every key, button and finger lets go.
+EMSCRIPTEN_KEEPALIVE void crawlspace_release_all() {
+    if (controls) controls->ReleaseAll();
 }
 
 /// The host's answer: delivered on the game's next frame, to host callbacks only.
@@ -163,9 +243,6 @@ EMSCRIPTEN_KEEPALIVE const char* crawlspace_probe(const char* name) {
     return text.c_str();
 }
 
-/// The folder the content was packaged under, for the page's tests.
-EMSCRIPTEN_KEEPALIVE const char* crawlspace_content_dir() { return CRAWLSPACE_CONTENT_DIR; }
-
 /// Stores a setting as the game's own stores do, for the tests of the browser storage.
 EMSCRIPTEN_KEEPALIVE void crawlspace_store_setting(const char* key, int value) {
     if (!runtime || !key) return;
@@ -188,17 +265,45 @@ EMSCRIPTEN_KEEPALIVE const char* crawlspace_frame_times() {
     return text.c_str();
 }
 
-/// Plays the built-in track from start-up to the end screen and returns its timeline.
-EMSCRIPTEN_KEEPALIVE const char* crawlspace_playthrough() {
-    static std::string text;
+/// Replays a recording in the page from start-up to its end: path names a file of the
+/// browser's file system, empty the built-in track; drawn on the canvas when draw is 1
+/// (one recorded frame per animation frame), else undrawn and many frames at a time.
+/// It stands still after holdAt frames when that is above 0. The game that ran stops.
+/// crawlspace_replay_timeline gives the timeline at the end.
+EMSCRIPTEN_KEEPALIVE int crawlspace_replay(const char* path, int draw, int holdAt) {
     emscripten_cancel_main_loop();
+    controls.reset();
     runtime.reset();
-    std::ostringstream out;
+    replay = std::make_unique<Replay>();
     content::DemoOptions options;
-    options.settingsPath = "/tmp/playthrough-settings.json";
-    content::RunDemo(options, &out);
-    text = out.str();
-    return text.c_str();
+    options.replayPath = path ? path : "";
+    options.onStart = [draw](engine::Runtime& r) {
+        if (draw == 0) return;
+        if (auto context = MakeContext())
+            r.GetService<engine::RenderService>().renderer(
+                std::make_unique<engine::GlFrameRenderer>(std::move(context)));
+    };
+    replay->framesPerTick = draw ? 1 : 50;
+    replay->holdAt = std::max(0, holdAt);
+    replay->session = std::make_unique<content::Session>(options, content::InputSource::Replay, &replay->timeline);
+    if (!replay->session->ok()) {
+        engine::Log::Error("replay: " + replay->session->error());
+        replay->text = replay->session->error() + "\n";
+        replay->done = true;
+        return 0;
+    }
+    emscripten_set_main_loop(ReplayFrame, 0, false);
+    return 1;
+}
+
+/// Frames the replay has run.
+EMSCRIPTEN_KEEPALIVE int crawlspace_replay_frames() {
+    return replay && replay->session ? replay->session->frames() : 0;
+}
+
+/// The replay's timeline once it has ended; empty while it runs.
+EMSCRIPTEN_KEEPALIVE const char* crawlspace_replay_timeline() {
+    return replay && replay->done ? replay->text.c_str() : "";
 }
 
 }  // extern "C"

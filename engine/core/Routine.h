@@ -15,11 +15,12 @@
 // predicate captures anything that owns memory (shared_ptr, string, function),
 // name the awaitable first: `WaitUntil done([p] {...}); co_await done;`.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/FloatText.h"
 
 namespace engine {
 
@@ -106,9 +107,7 @@ public:
             out = static_cast<long long>(f);
             return;
         }
-        char text[32];
-        auto [end, ec] = std::to_chars(text, text + sizeof text, f);
-        out = ec == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : v;
+        out = std::strtod(ShortestText(f).c_str(), nullptr);
     }
     void Bool(Json& out, bool v) override { out = v; }
     void String(Json& out, const std::string& v) override { out = v; }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/gl/FontAtlas.h"
+#include "engine/gl/Gl.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/RenderContext.h"
 #include "engine/rendering/FrameRenderer.h"

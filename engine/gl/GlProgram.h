@@ -1,10 +1,10 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "engine/gl/Gl.h"
 
 namespace engine {
 

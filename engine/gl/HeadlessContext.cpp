@@ -1,9 +1,23 @@
+#include "engine/gl/RenderContext.h"
+
+#ifdef __EMSCRIPTEN__
+
+namespace engine {
+
+// A browser's only context is its page's canvas (web/WebGlContext).
+std::unique_ptr<RenderContext> CreateHeadlessContext(std::string& reason) {
+    reason = "a browser has no headless context";
+    return nullptr;
+}
+
+}  // namespace engine
+
+#else
+
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
-
-#include "engine/gl/RenderContext.h"
 
 namespace engine {
 
@@ -84,3 +98,5 @@ std::unique_ptr<RenderContext> CreateHeadlessContext(std::string& reason) {
 }
 
 }  // namespace engine
+
+#endif

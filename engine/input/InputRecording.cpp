@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/input/Input.h"
+#include "engine/math/FloatText.h"
 
 namespace engine {
 
@@ -39,11 +40,7 @@ std::string_view NameOf(Kind kind) {
 }
 
 // The shortest text that reads back as the same float, bit for bit.
-std::string Num(float v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
-}
+std::string Num(float v) { return ShortestText(v); }
 
 std::string Quoted(std::string_view text) { return json(std::string(text)).dump(); }
 

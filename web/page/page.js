@@ -84,61 +84,70 @@
         });
     }
 
-    // --- input --------------------------------------------------------------------------
+    // --- input ---------------------------------------------------------------------------
+    // The page hands the game its events in CSS pixels from the canvas's top left; the
+    // desktop player's mapping (app/ControlMapping) turns them into the game's touches and keys.
     let width = 1, height = 1, started = false;
+    const call = (name, types, args) => Module.ccall(name, null, types, args);
     function resize() {
         const dpr = window.devicePixelRatio || 1;
         width = Math.max(1, Math.round(canvas.clientWidth * dpr));
         height = Math.max(1, Math.round(canvas.clientHeight * dpr));
         canvas.width = width;
         canvas.height = height;
-        if (started) Module.ccall('crawlspace_resize', null, ['number', 'number'], [width, height]);
+        if (started) call('crawlspace_resize', ['number', 'number', 'number', 'number'],
+            [canvas.clientWidth, canvas.clientHeight, width, height]);
     }
     window.addEventListener('resize', resize);
 
-    // The game's pixels: the canvas's backing store, origin bottom left.
-    function pixel(clientX, clientY) {
+    function place(clientX, clientY) {
         const r = canvas.getBoundingClientRect();
-        return [(clientX - r.left) * width / r.width, height - (clientY - r.top) * height / r.height];
+        return [clientX - r.left, clientY - r.top];
     }
 
-    // Browsers number touches with large, reused identifiers; the game gets small stable ones.
-    const fingers = new Map();
-    function fingerOf(identifier, create) {
-        if (fingers.has(identifier)) return fingers.get(identifier);
-        if (!create) return -1;
-        let id = 0;
-        const used = new Set(fingers.values());
-        while (used.has(id)) ++id;
-        fingers.set(identifier, id);
-        return id;
-    }
     const PHASE = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 3 };
     function onTouch(e) {
         e.preventDefault();
         startSound();
         if (!started) return;
-        const phase = PHASE[e.type];
-        for (const t of e.changedTouches) {
-            const id = fingerOf(t.identifier, phase === 0);
-            if (id < 0) continue;
-            const [x, y] = pixel(t.clientX, t.clientY);
-            Module.ccall('crawlspace_touch', null, ['number', 'number', 'number', 'number'], [id, phase, x, y]);
-            if (phase >= 2) fingers.delete(t.identifier);
-        }
+        for (const t of e.changedTouches)
+            call('crawlspace_finger', ['number', 'number', 'number', 'number'],
+                [t.identifier, PHASE[e.type], ...place(t.clientX, t.clientY)]);
     }
     for (const type of Object.keys(PHASE)) canvas.addEventListener(type, onTouch, { passive: false });
+
+    // The mapping's mouse look holds the pointer; the browser lets it go on Esc, which it
+    // keeps from the page, so losing the lock counts as that Esc.
+    let lockWanted = false;
+    function relativeMouse(on) {
+        lockWanted = on;
+        if (on && canvas.requestPointerLock) canvas.requestPointerLock();
+        else if (!on && document.pointerLockElement && document.exitPointerLock) document.exitPointerLock();
+    }
+    document.addEventListener('pointerlockchange', () => {
+        if (document.pointerLockElement || !lockWanted || !started) return;
+        call('crawlspace_key', ['number', 'number'], [27, 1]);
+        call('crawlspace_key', ['number', 'number'], [27, 0]);
+    });
 
     function onMouse(e) {
         if (e.pointerType === 'touch') return;   // touches come as touch events
         startSound();
         if (!started) return;
-        const [x, y] = pixel(e.clientX, e.clientY);
-        Module.ccall('crawlspace_mouse_move', null, ['number', 'number'], [x, y]);
-        if (e.type === 'pointerdown' || e.type === 'pointerup')
-            Module.ccall('crawlspace_mouse_button', null, ['number', 'number'], [e.button, e.type === 'pointerdown' ? 1 : 0]);
+        if (document.pointerLockElement === canvas) {
+            if (e.type === 'pointermove') call('crawlspace_mouse_motion', ['number', 'number'], [e.movementX, e.movementY]);
+            return;
+        }
+        const [x, y] = place(e.clientX, e.clientY);
+        if (e.type === 'pointermove') call('crawlspace_mouse_move', ['number', 'number'], [x, y]);
+        else call('crawlspace_mouse_button', ['number', 'number', 'number', 'number'],
+            [e.button, e.type === 'pointerdown' ? 1 : 0, x, y]);
     }
     for (const type of ['pointerdown', 'pointermove', 'pointerup']) canvas.addEventListener(type, onMouse);
+    canvas.addEventListener('wheel', (e) => {
+        e.preventDefault();
+        if (started) call('crawlspace_scroll', ['number', 'number'], [-Math.sign(e.deltaX), -Math.sign(e.deltaY)]);
+    }, { passive: false });
 
     // KeyboardEvent.code (the key's place, whatever the layout) to the engine's key codes.
     function keyCode(code) {
@@ -153,13 +162,20 @@
         }[code] || 0;
     }
     function onKey(e) {
+        if (!started || e.repeat) return;
+        if (e.code === 'F11') {
+            e.preventDefault();
+            if (e.type === 'keydown') call('crawlspace_fullscreen_key', [], []);
+            return;
+        }
         const key = keyCode(e.code);
-        if (!started || !key || e.repeat) return;
+        if (!key) return;
         e.preventDefault();
-        Module.ccall('crawlspace_key', null, ['number', 'number'], [key, e.type === 'keydown' ? 1 : 0]);
+        call('crawlspace_key', ['number', 'number'], [key, e.type === 'keydown' ? 1 : 0]);
     }
     window.addEventListener('keydown', onKey);
     window.addEventListener('keyup', onKey);
+    window.addEventListener('blur', () => { if (started) call('crawlspace_release_all', [], []); });
 
     // Browsers let a page make sound only after the player touched or clicked it.
     let audio = null, playAt = 0;
@@ -221,9 +237,16 @@
             document.getElementById('loading').hidden = true;
             resize();
             const params = new URLSearchParams(location.search);
-            if (params.has('playthrough')) return;   // the tests drive it
+            if (params.has('idle')) return;   // loaded, not started: the tests start it
+            if (params.has('replay')) {
+                // A recording played back (a file of the packaged content, else the built-in track).
+                Module.ccall('crawlspace_replay', 'number', ['string', 'number', 'number'],
+                    [params.get('replay'), params.get('draw') === '0' ? 0 : 1, Number(params.get('hold')) || 0]);
+                return;
+            }
             started = true;
-            Module.ccall('crawlspace_start', null, ['number', 'number', 'string'], [width, height, params.get('scene') || '']);
+            Module.ccall('crawlspace_start', null, ['number', 'number', 'number', 'number', 'string'],
+                [canvas.clientWidth, canvas.clientHeight, width, height, params.get('scene') || '']);
             // A changed setting is written to the settings file at once; IndexedDB follows shortly.
             setInterval(persist, 1000);
             window.addEventListener('pagehide', persist);
@@ -231,6 +254,11 @@
         },
         onAbort(what) { say('The game stopped: ' + what); },
         crawlspacePlay: play,
+        crawlspaceRelativeMouse: relativeMouse,
+        crawlspaceFullscreen() {
+            if (document.fullscreenElement) document.exitFullscreen();
+            else document.documentElement.requestFullscreen().catch(() => {});
+        },
         crawlspaceContentMissing(text) { say('A content file did not load (' + text + ').'); },
     };
     // Once loaded, the game also plays without a network.

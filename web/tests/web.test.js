@@ -1,9 +1,13 @@
-// The web build in headless Chromium: loading and drawing, the playthrough against
-// the native runner, touches on the stick, stored settings across a reload, and the
-// host's answers.
+// The web build in headless Chromium: loading and drawing (against the native
+// renderer's picture of the same frame), the built-in recording replayed against the
+// native runner, touches on the stick and keys, stored settings across a reload, and
+// the host's answers.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const { execFileSync } = require('child_process');
 const { start, open } = require('./browser.js');
 
@@ -23,39 +27,94 @@ async function closeOverlays(page) {
 const probe = (page, name) => page.evaluate((name) =>
     JSON.parse(Module.ccall('crawlspace_probe', 'string', ['string'], [name])), name);
 
+// Only the game's own pixels count: the page's overlays stand aside for the picture.
+async function canvasShot(page) {
+    await page.addStyleTag({ content: 'body > :not(#stage) { visibility: hidden !important; }' });
+    return (await page.locator('#canvas').screenshot()).toString('base64');
+}
+
+// Mean colours of a grid of cells over a PNG (data as base64), decoded by the page: [r, g, b] in 0..1 per cell.
+const cells = (page, data, columns, rows) => page.evaluate(async ({ data, columns, rows }) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const out = [];
+    for (let row = 0; row < rows; ++row)
+        for (let column = 0; column < columns; ++column) {
+            const x0 = Math.floor(column * c.width / columns), x1 = Math.floor((column + 1) * c.width / columns);
+            const y0 = Math.floor(row * c.height / rows), y1 = Math.floor((row + 1) * c.height / rows);
+            const sum = [0, 0, 0];
+            for (let y = y0; y < y1; ++y)
+                for (let x = x0; x < x1; ++x)
+                    for (let k = 0; k < 3; ++k) sum[k] += px[4 * (y * c.width + x) + k];
+            out.push(sum.map((v) => v / 255 / ((x1 - x0) * (y1 - y0))));
+        }
+    return out;
+}, { data, columns, rows });
+
 test('the page loads, says what it lacks, and draws a picture that is not one colour', async () => {
     const page = await open(session);
     await frames(page, 30);
     const webgl2 = await page.evaluate(() => crawlspace.webgl2);
     if (!webgl2) assert.match(await page.textContent('#notice'), /WebGL 2/);
-    // Only the game's own pixels count: the page's overlays stand aside for the picture.
-    await page.addStyleTag({ content: 'body > :not(#stage) { visibility: hidden !important; }' });
-    const shot = (await page.locator('#canvas').screenshot()).toString('base64');
-    const colours = await page.evaluate(async (data) => {
-        const img = new Image();
-        img.src = 'data:image/png;base64,' + data;
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = img.width; c.height = img.height;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        const px = g.getImageData(0, 0, c.width, c.height).data;
-        const seen = new Set();
-        for (let i = 0; i < px.length && seen.size < 16; i += 4 * 7) seen.add(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
-        return seen.size;
-    }, shot);
-    assert.ok(colours > 1, 'the canvas shows a single colour');
+    const grid = await cells(page, await canvasShot(page), 48, 27);
+    const lightest = Math.max(...grid.map((c) => c[0] + c[1] + c[2]));
+    const darkest = Math.min(...grid.map((c) => c[0] + c[1] + c[2]));
+    assert.ok(lightest - darkest > 0.1, `the canvas is one colour (${darkest} to ${lightest})`);
 });
 
-test('the built-in playthrough reaches the end screen with the native runner\'s timeline', async () => {
+// The built-in recording replayed in the page to a frame, drawn, against the native
+// runner's screenshot of the same frame: the start-up canvas's text (with the Chinese
+// of the fallback font) and the first level's corridor under its lights, fog and dither.
+for (const frame of [130, 300]) {
+    test(`frame ${frame} of the built-in recording looks as the native renderer draws it`, async (t) => {
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'crawlspace-frame-'));
+        try {
+            const file = path.join(folder, 'native.png');
+            try {
+                execFileSync(process.env.CRAWLSPACE_NATIVE, ['--screenshot', `${frame}:${file}`, '--frames', String(frame + 1)],
+                    { stdio: 'ignore' });
+            } catch (e) { /* the run stops short of the end screen: its status says so, the picture is there */ }
+            const page = await open(session, `?replay=&hold=${frame}`);
+            await page.waitForFunction((n) => Module.ccall('crawlspace_replay_frames', 'number', [], []) >= n, frame,
+                { timeout: 120000, polling: 100 });
+            await frames(page, 3);
+            const web = await cells(page, await canvasShot(page), 48, 27);
+            const native = await cells(page, fs.readFileSync(file).toString('base64'), 48, 27);
+            let sum = 0, worst = 0;
+            for (let i = 0; i < web.length; ++i)
+                for (let k = 0; k < 3; ++k) {
+                    const d = Math.abs(web[i][k] - native[i][k]);
+                    sum += d;
+                    worst = Math.max(worst, d);
+                }
+            const mean = sum / (3 * web.length);
+            t.diagnostic(`cells differ by ${mean.toFixed(4)} on average, ${worst.toFixed(3)} at most`);
+            // The canvas is a quarter of the picture's size (nearest texels), so the cells' means differ a little.
+            assert.ok(mean < 0.01, `the cells differ from the native picture by ${mean.toFixed(4)} on average`);
+            assert.ok(worst < 0.1, `a cell differs from the native picture by ${worst.toFixed(3)}`);
+        } finally {
+            fs.rmSync(folder, { recursive: true, force: true });
+        }
+    });
+}
+
+test('the built-in recording replayed in the page reaches the end screen with the native runner\'s timeline', async () => {
     const native = execFileSync(process.env.CRAWLSPACE_NATIVE, [], { encoding: 'utf8', maxBuffer: 64 << 20 });
-    const page = await open(session, '?playthrough');
-    const web = await page.evaluate(() => Module.ccall('crawlspace_playthrough', 'string', [], []));
-    assert.match(web, /end screen: the run is over/);
+    const page = await open(session, '?replay=&draw=0');
+    await page.waitForFunction(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []) !== '', null,
+        { timeout: 300000, polling: 500 });
+    const web = await page.evaluate(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []));
     const a = native.trimEnd().split('\n'), b = web.trimEnd().split('\n');
     const first = a.findIndex((line, i) => line !== b[i]);
     assert.strictEqual(first, -1, `first difference at line ${first + 1}:\n native: ${a[first]}\n web:    ${b[first]}`);
     assert.strictEqual(b.length, a.length);
+    assert.match(web, /end screen: the run is over/);
 });
 
 test('a touch drag on the stick walks the player', async () => {
@@ -77,6 +136,22 @@ test('a touch drag on the stick walks the player', async () => {
     for (let dy = 10; dy <= 60; dy += 10) { await touch('touchMove', dy); await frames(page, 2); }
     await frames(page, 60);
     await touch('touchEnd', 60);
+    const after = (await probe(page, 'Player')).world;
+    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
+    assert.ok(moved > 0.5, `the player moved ${moved} m`);
+});
+
+test('held keys walk the player, as in the desktop player', async () => {
+    const page = await open(session, '?scene=Level1');
+    await page.waitForFunction(() => Module.ccall('crawlspace_probe', 'string', ['string'], ['Knob']) !== '{}',
+        null, { timeout: 30000 });
+    await frames(page, 30);
+    await closeOverlays(page);
+    const before = (await probe(page, 'Player')).world;
+    await page.keyboard.down('KeyW');
+    await frames(page, 60);
+    await page.keyboard.up('KeyW');
+    await frames(page, 5);
     const after = (await probe(page, 'Player')).world;
     const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
     assert.ok(moved > 0.5, `the player moved ${moved} m`);
@@ -122,10 +197,11 @@ test('the host\'s answers reach the reward callback; unknown ones are logged and
 });
 
 test('a content file that does not load is named on the page and the game goes on', async () => {
-    const page = await open(session, '?playthrough');   // loaded, not started
+    const page = await open(session, '?idle');   // loaded, not started
     await page.evaluate(() => {
-        FS.unlink(Module.ccall('crawlspace_content_dir', 'string', [], []) + '/sounds/menu_music.wav');
-        Module.ccall('crawlspace_start', null, ['number', 'number', 'string'], [480, 270, 'Title']);
+        FS.unlink('/content/sounds/menu_music.wav');
+        Module.ccall('crawlspace_start', null, ['number', 'number', 'number', 'number', 'string'],
+            [480, 270, 480, 270, 'Title']);
     });
     await frames(page, 30);
     assert.match(await page.textContent('#notice'), /A content file did not load \(.*menu_music.*\)/);
@@ -156,4 +232,12 @@ test('sound starts with the first click and carries the game\'s mix', async () =
     await page.mouse.click(5, 5);
     await page.waitForFunction(() => crawlspace.sound.blocks > 20, null, { timeout: 20000 });
     assert.ok(await page.evaluate(() => crawlspace.sound.peak) > 0.001, 'the title plays only silence');
+});
+
+test('the download carries no path of the machine that built it', () => {
+    const tree = path.resolve(__dirname, '../..');
+    for (const file of fs.readdirSync(process.env.CRAWLSPACE_SITE)) {
+        const data = fs.readFileSync(path.join(process.env.CRAWLSPACE_SITE, file));
+        assert.strictEqual(data.indexOf(tree), -1, `${file} names ${tree}`);
+    }
 });
