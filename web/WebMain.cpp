@@ -115,6 +115,8 @@ struct Replay {
     std::string text;
 };
 std::unique_ptr<Replay> replay;
+// The replay's state hash after every frame, as `crawlspace --hashes` writes it.
+constexpr const char* kReplayHashes = "/tmp/replay.hashes";
 
 void ReplayFrame() {
     for (int i = 0; i < replay->framesPerTick; ++i) {
@@ -269,7 +271,8 @@ EMSCRIPTEN_KEEPALIVE const char* crawlspace_frame_times() {
 /// browser's file system, empty the built-in track; drawn on the canvas when draw is 1
 /// (one recorded frame per animation frame), else undrawn and many frames at a time.
 /// It stands still after holdAt frames when that is above 0. The game that ran stops.
-/// crawlspace_replay_timeline gives the timeline at the end.
+/// crawlspace_replay_timeline gives the timeline at the end; the state hashes of its
+/// frames are in /tmp/replay.hashes of the browser's file system.
 EMSCRIPTEN_KEEPALIVE int crawlspace_replay(const char* path, int draw, int holdAt) {
     emscripten_cancel_main_loop();
     controls.reset();
@@ -277,6 +280,7 @@ EMSCRIPTEN_KEEPALIVE int crawlspace_replay(const char* path, int draw, int holdA
     replay = std::make_unique<Replay>();
     content::DemoOptions options;
     options.replayPath = path ? path : "";
+    options.hashesPath = kReplayHashes;
     options.onStart = [draw](engine::Runtime& r) {
         if (draw == 0) return;
         if (auto context = MakeContext())

@@ -104,17 +104,31 @@ for (const frame of [130, 300]) {
     });
 }
 
-test('the built-in recording replayed in the page reaches the end screen with the native runner\'s timeline', async () => {
-    const native = execFileSync(process.env.CRAWLSPACE_NATIVE, [], { encoding: 'utf8', maxBuffer: 64 << 20 });
-    const page = await open(session, '?replay=&draw=0');
-    await page.waitForFunction(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []) !== '', null,
-        { timeout: 300000, polling: 500 });
-    const web = await page.evaluate(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []));
-    const a = native.trimEnd().split('\n'), b = web.trimEnd().split('\n');
-    const first = a.findIndex((line, i) => line !== b[i]);
-    assert.strictEqual(first, -1, `first difference at line ${first + 1}:\n native: ${a[first]}\n web:    ${b[first]}`);
-    assert.strictEqual(b.length, a.length);
-    assert.match(web, /end screen: the run is over/);
+test('the built-in recording replayed in the page has the native runner\'s timeline and frame hashes', async (t) => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'crawlspace-hashes-'));
+    try {
+        const hashesFile = path.join(folder, 'native.hashes');
+        const native = execFileSync(process.env.CRAWLSPACE_NATIVE, ['--hashes', hashesFile],
+            { encoding: 'utf8', maxBuffer: 64 << 20 });
+        const page = await open(session, '?replay=&draw=0');
+        await page.waitForFunction(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []) !== '', null,
+            { timeout: 300000, polling: 500 });
+        const web = await page.evaluate(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []));
+        const webHashes = await page.evaluate(() => FS.readFile('/tmp/replay.hashes', { encoding: 'utf8' }));
+        const h = fs.readFileSync(hashesFile, 'utf8').trimEnd().split('\n'), w = webHashes.trimEnd().split('\n');
+        const firstHash = h.findIndex((line, i) => line !== w[i]);
+        t.diagnostic(firstHash < 0 ? `all ${h.length} frame hashes agree`
+            : `frame hashes agree for ${firstHash} of ${h.length} frames`);
+        const a = native.trimEnd().split('\n'), b = web.trimEnd().split('\n');
+        const first = a.findIndex((line, i) => line !== b[i]);
+        assert.strictEqual(first, -1, `first difference at line ${first + 1}:\n native: ${a[first]}\n web:    ${b[first]}`);
+        assert.strictEqual(b.length, a.length);
+        assert.match(web, /end screen: the run is over/);
+        assert.strictEqual(firstHash, -1, `the frame hashes differ from frame ${firstHash}: ${h[firstHash]} against ${w[firstHash]}`);
+        assert.strictEqual(w.length, h.length);
+    } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
 });
 
 test('a touch drag on the stick walks the player', async () => {
