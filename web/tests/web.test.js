@@ -171,6 +171,39 @@ test('held keys walk the player, as in the desktop player', async () => {
     assert.ok(moved > 0.5, `the player moved ${moved} m`);
 });
 
+// The centre of an interface element in the page's CSS pixels (the game's origin is bottom left).
+async function pageCentre(page, name) {
+    const [x, y, w, h] = (await probe(page, name)).screen;
+    const box = await page.locator('#canvas').boundingBox();
+    const scale = await page.evaluate(() => window.devicePixelRatio || 1);
+    return [box.x + (x + w / 2) / scale, box.y + box.height - (y + h / 2) / scale];
+}
+const shown = (page, name) => page.waitForFunction((n) => {
+    const p = JSON.parse(Module.ccall('crawlspace_probe', 'string', ['string'], [n]));
+    return p.screen !== undefined;
+}, name, { timeout: 30000 });
+
+test('a click presses an on-screen button, and Esc opens the pause menu and closes it again', async () => {
+    const page = await open(session);
+    await shown(page, 'StartButton');
+    await frames(page, 10);
+    await closeOverlays(page);
+    const [x, y] = await pageCentre(page, 'StartButton');
+    await page.mouse.click(x, y);
+    await shown(page, 'PlayButton');   // the framework's canvas has started the game: its title
+
+    const level = await open(session, '?scene=Level1');
+    await shown(level, 'Knob');
+    await frames(level, 30);
+    await closeOverlays(level);
+    await level.keyboard.press('Escape');
+    await shown(level, 'Resume');
+    await closeOverlays(level);
+    await level.keyboard.press('Escape');
+    await level.waitForFunction(() => Module.ccall('crawlspace_probe', 'string', ['string'], ['Resume']) === '{}',
+        null, { timeout: 10000 });
+});
+
 test('a stored setting survives a reload', async () => {
     let page = await open(session, '?scene=Title');
     await page.evaluate(() => Module.ccall('crawlspace_store_setting', null, ['string', 'number'], ['WebTestVolume', 417]));
