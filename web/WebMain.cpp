@@ -139,6 +139,11 @@ extern "C" {
 /// The window's size is the canvas's in CSS pixels, the screen's its drawing buffer's.
 EMSCRIPTEN_KEEPALIVE void crawlspace_start(int windowWidth, int windowHeight, int width, int height,
                                            const char* scene) {
+    // A second start (or one after a replay) begins afresh.
+    emscripten_cancel_main_loop();
+    replay.reset();
+    controls.reset();
+    runtime.reset();
     engine::RuntimeOptions options;
     options.seed = static_cast<std::uint64_t>(emscripten_get_now());
     options.settingsPath = "/persist/settings.json";
@@ -153,10 +158,14 @@ EMSCRIPTEN_KEEPALIVE void crawlspace_start(int windowWidth, int windowHeight, in
     runtime->GetService<engine::AudioService>().SetBackend(std::make_unique<web::WebAudioBackend>());
     engine::Host::Use(std::make_shared<WebHost>());
     engine::Host::service().answered.Add(&LogAnswer);
-    engine::Log::AddSink([](const engine::LogLine& line) {
-        if (line.type == engine::LogType::Error && NamesMissingContent(line.text))
-            PageContentMissing(line.text.c_str());
-    });
+    static const bool watching = [] {
+        engine::Log::AddSink([](const engine::LogLine& line) {
+            if (line.type == engine::LogType::Error && NamesMissingContent(line.text))
+                PageContentMissing(line.text.c_str());
+        });
+        return true;
+    }();
+    (void)watching;
     app::ControlMapping::Window window;
     window.toggleFullscreen = [] { PageFullscreen(); };
     window.relativeMouse = [](bool on) { PageRelativeMouse(on ? 1 : 0); };
