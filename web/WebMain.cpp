@@ -116,7 +116,7 @@ struct Replay {
 };
 std::unique_ptr<Replay> replay;
 // The replay's state hash after every frame, as `crawlspace --hashes` writes it.
-constexpr const char* kReplayHashes = "/tmp/replay.hashes";
+constexpr const char* kReplayHashes = "/replay.hashes";
 
 void ReplayFrame() {
     for (int i = 0; i < replay->framesPerTick; ++i) {
@@ -281,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE const char* crawlspace_frame_times() {
 /// (one recorded frame per animation frame), else undrawn and many frames at a time.
 /// It stands still after holdAt frames when that is above 0. The game that ran stops.
 /// crawlspace_replay_timeline gives the timeline at the end; the state hashes of its
-/// frames are in /tmp/replay.hashes of the browser's file system.
+/// frames are in /replay.hashes of the browser's file system.
 EMSCRIPTEN_KEEPALIVE int crawlspace_replay(const char* path, int draw, int holdAt) {
     emscripten_cancel_main_loop();
     controls.reset();

@@ -114,7 +114,7 @@ test('the built-in recording replayed in the page has the native runner\'s timel
         await page.waitForFunction(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []) !== '', null,
             { timeout: 300000, polling: 500 });
         const web = await page.evaluate(() => Module.ccall('crawlspace_replay_timeline', 'string', [], []));
-        const webHashes = await page.evaluate(() => FS.readFile('/tmp/replay.hashes', { encoding: 'utf8' }));
+        const webHashes = await page.evaluate(() => FS.readFile('/replay.hashes', { encoding: 'utf8' }));
         const h = fs.readFileSync(hashesFile, 'utf8').trimEnd().split('\n'), w = webHashes.trimEnd().split('\n');
         const firstHash = h.findIndex((line, i) => line !== w[i]);
         t.diagnostic(firstHash < 0 ? `all ${h.length} frame hashes agree`
