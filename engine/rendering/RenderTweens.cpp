@@ -10,14 +10,29 @@ namespace {
 // Keeps whatever owns the material (nothing, or a shared_ptr) alive in the tween's callbacks.
 template <typename Holder>
 TweenHandle ColorTween(Material& m, Holder holder, const Color& endValue, const std::string& property, float duration) {
-    return Tween::To([&m, holder, property] { return m.GetColor(property); },
-                     [&m, holder, property](Color c) { m.SetColor(property, c); }, endValue, duration);
+    return Tween::To(
+        [&m, holder, property] {
+            (void)holder;
+            return m.GetColor(property);
+        },
+        [&m, holder, property](Color c) {
+            (void)holder;
+            m.SetColor(property, c);
+        },
+        endValue, duration);
 }
 template <typename Holder>
 TweenHandle AlphaTween(Material& m, Holder holder, float endAlpha, const std::string& property, float duration) {
-    return Tween::To([&m, holder, property] { return m.GetColor(property).a; },
-                     [&m, holder, property](float a) { m.SetColor(property, m.GetColor(property).WithAlpha(a)); },
-                     endAlpha, duration);
+    return Tween::To(
+        [&m, holder, property] {
+            (void)holder;
+            return m.GetColor(property).a;
+        },
+        [&m, holder, property](float a) {
+            (void)holder;
+            m.SetColor(property, m.GetColor(property).WithAlpha(a));
+        },
+        endAlpha, duration);
 }
 struct NoHolder {};
 }  // namespace

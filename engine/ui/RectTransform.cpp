@@ -28,9 +28,11 @@ SceneObject& CreateUIObject(std::string name, Transform* parent) {
 
 RectTransform* RectTransform::Find(const SceneObject& object) {
     // The name first: a short compare that rules out nearly every component before the type check.
-    for (auto& c : object.components())
-        if (c->TypeName() == kTypeName && typeid(*c) == typeid(RectTransform))
+    for (auto& c : object.components()) {
+        const Component& component = *c;
+        if (component.TypeName() == kTypeName && typeid(component) == typeid(RectTransform))
             return static_cast<RectTransform*>(c.get());
+    }
     return nullptr;
 }
 

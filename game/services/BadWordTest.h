@@ -27,7 +27,7 @@ public:
 
     void Awake() override;
     /// Preparation: names the object "BadWordTestManager" and puts it at the origin.
-    void Reset();
+    void Reset() override;
 
     /// Whether any listed word occurs inside str (case-sensitive).
     static bool HaveBadWord(std::string_view str);

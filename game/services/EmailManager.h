@@ -20,7 +20,7 @@ public:
 
     void OnEnable() override;
     /// Preparation when the component is added in the editor: names, places and styles the label.
-    void Reset();
+    void Reset() override;
 
     /// The host's answer: "-1" hides the label, anything else is shown as the address.
     void setEmail(const std::string& value);

@@ -23,7 +23,7 @@ public:
     void OnDisable() override;
     void Start() override;
     /// Preparation: names the object "Quorl_PlayVideoIconManager" and takes its first child as the icon.
-    void Reset();
+    void Reset() override;
 
 private:
     void SetIcon(bool type);

@@ -23,7 +23,7 @@ public:
 
     void Awake() override;
     /// Preparation when the component is added in the editor.
-    void Reset();
+    void Reset() override;
 
     static void ShowAD(const std::string& ADName);
     static void ShowAD(const std::string& ADName, const std::string& GameObjectName);

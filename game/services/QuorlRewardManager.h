@@ -30,7 +30,7 @@ public:
 
     void Awake() override;
     /// Preparation: names the object "Quorl_RewardManager" and puts it at the origin.
-    void Reset();
+    void Reset() override;
 
     /// The host's callback: runs the pending action, if any, once.
     void RewardCallBack();

@@ -40,7 +40,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     /// Preparation when the component is added in the editor.
-    void Reset();
+    void Reset() override;
 
     /// Music on: stores 1 under BGM_TYPE and plays the source from the start of its clip.
     void BGM_Play();

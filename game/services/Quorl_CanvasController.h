@@ -43,7 +43,7 @@ public:
     void Start() override;
     /// Preparation when the component is added in the editor: names the object
     /// "Quorl_Canvas" and draws its canvas over everything.
-    void Reset();
+    void Reset() override;
 
     /// The start button: closes the panels, shows the loading panel and loads the game's first scene.
     void StartGame();

@@ -22,7 +22,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     /// Preparation: names the object PanelName.
-    void Reset();
+    void Reset() override;
 
 private:
     engine::Routine EnableButtonLater();

@@ -48,7 +48,7 @@ public:
     void OnDestroy() override;
     /// Preparation when the component is added in the editor: names the object,
     /// sets up its canvas and builds the tip and pause panels that are missing.
-    void Reset();
+    void Reset() override;
 
     /// The timed healthy-gaming notice: shown unless a message waits, then again after TipDelay seconds.
     void ShowTip();

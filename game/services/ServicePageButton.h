@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnPointerDown(engine::PointerEventData& eventData) override;
     /// Preparation when the component is added in the editor: names the object and labels the button.
-    void Reset();
+    void Reset() override;
 
 protected:
     explicit ServicePageButton(const Texts& texts) : texts_(texts) {}
