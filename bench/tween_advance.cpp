@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -116,5 +117,50 @@ void BM_TweenStepFloats_HandLoop(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_TweenStepFloats_HandLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The fair floor of the tween step: what a hand-written loop over the same tweens
+// must do as well. The value goes through the same kind of setter the tweens were
+// given (a std::function, as game code passes them), the cycle is found with the
+// same float tolerance, an endless tween is told apart from one that is ending, and
+// the exact ends are kept (a curve lands on 0 and 1, the value on its start and end).
+// It still does less: no liveness, target, pause, delay or callback checks, and one
+// easing curve known in advance instead of the tween's own.
+void BM_TweenStepFloats_HandLoopWithSetter(benchmark::State& state) {
+    struct Plain {
+        double position = 0;
+        double duration = 0;
+        double inverseDuration = 0;
+        int loops = -1;
+        float start = 0, end = 1;
+        std::function<void(float)> setter;
+    };
+    constexpr double kEps = 1e-5;
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(n, 0.0f);
+    std::vector<Plain> tweens(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        tweens[i].duration = 0.5 + 0.0001 * static_cast<double>(i);
+        tweens[i].inverseDuration = 1.0 / tweens[i].duration;
+        float* v = &values[i];
+        tweens[i].setter = [v](float x) { *v = x; };
+    }
+    const float dt = 0.016f;
+    for (auto _ : state) {
+        for (Plain& p : tweens) {
+            const double pos = p.position + dt;
+            if (p.loops >= 0 && pos >= p.duration * p.loops - kEps) continue;  // ending: not this loop's case
+            p.position = pos;
+            const auto cycle = std::max<std::int64_t>(0, static_cast<std::int64_t>((pos + kEps) * p.inverseDuration));
+            const double t = std::clamp((pos - static_cast<double>(cycle) * p.duration) * p.inverseDuration, 0.0, 1.0);
+            float x = static_cast<float>(t);
+            if (cycle & 1) x = 1.0f - x;
+            const float eased = !(x > 0.0f) ? 0.0f : x >= 1.0f ? 1.0f : 1.0f - (1.0f - x) * (1.0f - x);  // out-quad
+            p.setter(eased == 1.0f ? p.end : eased == 0.0f ? p.start : p.start + (p.end - p.start) * eased);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TweenStepFloats_HandLoopWithSetter)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "engine/core/Dispatch.h"
+#include "engine/tween/EaseCurves.h"
 
 namespace engine {
 
@@ -27,8 +28,25 @@ Color LerpValue(const Color& a, const Color& b, float t) {
 }
 Quaternion LerpValue(const Quaternion& a, const Quaternion& b, float t) { return SlerpUnclamped(a, b, t); }
 
+// Where a position inside a tween's span falls: the cycle under way and the
+// progress through it. pos is never negative, so truncation is the floor. On a
+// boundary a bias below zero shows the end of the cycle, above zero the start of the next.
+struct CyclePoint {
+    std::int64_t cycle;
+    double t;
+};
+[[gnu::always_inline]] inline CyclePoint InCycle(const TweenRecord& r, double pos, double bias) {
+    const double inv = r.inverseDuration;
+    const auto cycle = std::max<std::int64_t>(0, static_cast<std::int64_t>((pos + bias) * inv));
+    return {cycle, std::clamp((pos - static_cast<double>(cycle) * r.duration) * inv, 0.0, 1.0)};
+}
+
+inline int CycleCount(std::int64_t cycles) {
+    return static_cast<int>(std::min<std::int64_t>(cycles, std::numeric_limits<int>::max()));
+}
+
 template <typename T>
-void SetEased(TweenChannel<T>& c, float e) {
+[[gnu::always_inline]] inline void SetEased(TweenChannel<T>& c, float e) {
     // Exact ends, so a finished tween lands on its end value bit for bit.
     if (e == 1.0f) c.setter(c.end);
     else if (e == 0.0f) c.setter(c.start);
@@ -115,23 +133,84 @@ std::uint64_t TweenService::CreateSequence() {
     return r.id;
 }
 
+bool TweenService::ApplyValue(TweenRecord& r, float eased) {
+    bool ok = true;
+    switch (r.channels.index()) {
+        case 1: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<1>(r.channels), eased); }); break;
+        case 2: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<2>(r.channels), eased); }); break;
+        case 3: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<3>(r.channels), eased); }); break;
+        case 4: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<4>(r.channels), eased); }); break;
+        case 5: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<5>(r.channels), eased); }); break;
+        default: break;
+    }
+    if (!ok && r.alive) Die(r, false);
+    return ok && r.alive;
+}
+
+// Most tweens, most frames: started, with a length, and short of their end. The
+// same arithmetic as Advance and GotoTweener's play branch, without their general cases.
+[[gnu::always_inline]] inline bool TweenService::Plan(const TweenRecord& r, float dt, TweenStepPlan& plan) {
+    if (!r.started || r.isSequence || r.duration <= kEps) return false;
+    const double pos = r.position + dt;
+    const bool infinite = r.loops < 0;
+    if (pos <= kEps || (!infinite && pos >= r.duration * r.loops - kEps)) return false;
+    const CyclePoint at = InCycle(r, pos, kEps);
+    const bool backwardCycle = r.loopType == LoopType::Yoyo && (at.cycle & 1) == 1;
+    plan.position = pos;
+    plan.completed = CycleCount(at.cycle);
+    plan.endReached = !infinite && plan.completed >= r.loops;
+    const float tt = static_cast<float>(at.t);
+    plan.eased = EaseCurve(r.ease, backwardCycle ? 1.0f - tt : tt);
+    return true;
+}
+
+// The rest of a planned step, in the step's order: the value, the callbacks, the end.
+[[gnu::always_inline]] inline void TweenService::Land(TweenRecord& r, const TweenStepPlan& plan) {
+    r.endReached = plan.endReached;
+    r.position = plan.position;
+    const std::uint64_t id = r.id;
+    if (auto* floats = std::get_if<TweenChannel<float>>(&r.channels)) {
+        // The step counts as one call for the sweep (see OnPhase), so this one is not counted.
+        try {
+            SetEased(*floats, plan.eased);
+        } catch (const std::exception& e) {
+            ReportFault(FaultContext(r), "tween setter", e.what());
+            Die(r, false);
+        } catch (...) {
+            ReportFault(FaultContext(r), "tween setter", "unknown exception");
+            Die(r, false);
+        }
+        if (!r.alive) return;
+    } else if (!ApplyValue(r, plan.eased)) {
+        return;
+    }
+    if (r.hasOnUpdate || r.hasOnStepComplete || plan.completed != r.completedCycles)
+        AfterUpdate(r, plan.completed, Mode::Update);
+    if (r.endReached && Alive(r, id)) Finish(r);
+}
+
 void TweenService::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Tweens) return;
     stepping_ = true;
+    // The whole step is one call as far as sweeping goes: nothing held across it is reset.
+    ++callDepth_;
     const float game = runtime().time().deltaTime;
     const float real = runtime().time().unscaledDeltaTime;
-    // Tweens made during the step (by callbacks) are fresh and wait for the next one.
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        TweenRecord& r = records_[i];
-        if (!r.alive || r.fresh) continue;
+    // Tweens made during the step (by callbacks) are fresh and wait for the next
+    // one, so the walk ends where the table ended when the step began.
+    records_.ForEach(records_.size(), [&](TweenRecord& r) {
+        if (!r.alive || r.fresh) return;
         if (r.hasTarget && !Extras(r).target.Get()) {
             Die(r, false);
-            continue;
+            return;
         }
-        if (r.nested || r.paused) continue;
+        if (r.nested || r.paused) return;
         const float dt = r.independent ? real : game;
-        if (dt > 0) Advance(r, dt);
-    }
+        if (!(dt > 0)) return;
+        if (TweenStepPlan plan; Plan(r, dt, plan)) Land(r, plan);
+        else Advance(r, dt);
+    });
+    --callDepth_;
     stepping_ = false;
     for (std::uint32_t slot : fresh_) records_[slot].fresh = false;
     fresh_.clear();
@@ -206,20 +285,6 @@ Object* TweenService::FaultContext(const TweenRecord& r) const {
     return r.hasTarget ? Extras(r).target.Get() : nullptr;
 }
 
-bool TweenService::ApplyValue(TweenRecord& r, float eased) {
-    bool ok = true;
-    switch (r.channels.index()) {
-        case 1: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<1>(r.channels), eased); }); break;
-        case 2: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<2>(r.channels), eased); }); break;
-        case 3: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<3>(r.channels), eased); }); break;
-        case 4: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<4>(r.channels), eased); }); break;
-        case 5: ok = Invoke(r, "tween setter", [&] { SetEased(std::get<5>(r.channels), eased); }); break;
-        default: break;
-    }
-    if (!ok && r.alive) Die(r, false);
-    return ok && r.alive;
-}
-
 void TweenService::Goto(TweenRecord& r, double pos, Mode mode, bool forward) {
     if (r.isSequence) GotoSequence(r, pos, mode, forward);
     else GotoTweener(r, pos, mode, forward);
@@ -227,7 +292,6 @@ void TweenService::Goto(TweenRecord& r, double pos, Mode mode, bool forward) {
 
 void TweenService::GotoTweener(TweenRecord& r, double pos, Mode mode, bool forward) {
     if (!r.started && !Startup(r)) return;
-    const std::uint64_t id = r.id;
     const bool infinite = r.loops < 0;
     const bool yoyo = r.loopType == LoopType::Yoyo;
     int completed;
@@ -248,21 +312,22 @@ void TweenService::GotoTweener(TweenRecord& r, double pos, Mode mode, bool forwa
             t = 1.0;
             backwardCycle = yoyo && (r.loops - 1) % 2 == 1;
         } else {
-            // On a boundary a completing jump shows the end of the cycle, play shows the start of the next.
-            const double bias = mode == Mode::Complete ? -kEps : kEps;
-            const double inv = r.inverseDuration;
-            // pos is never negative here, so truncation is the floor.
-            const auto cycle = std::max<std::int64_t>(0, static_cast<std::int64_t>((pos + bias) * inv));
-            completed = static_cast<int>(
-                std::min<std::int64_t>(mode == Mode::Complete ? cycle + 1 : cycle, std::numeric_limits<int>::max()));
-            t = std::clamp((pos - static_cast<double>(cycle) * r.duration) * inv, 0.0, 1.0);
-            backwardCycle = yoyo && (cycle & 1) == 1;
+            // A completing jump shows the end of the cycle, play the start of the next.
+            const CyclePoint at = InCycle(r, pos, mode == Mode::Complete ? -kEps : kEps);
+            completed = CycleCount(mode == Mode::Complete ? at.cycle + 1 : at.cycle);
+            t = at.t;
+            backwardCycle = yoyo && (at.cycle & 1) == 1;
         }
     }
     r.endReached = !infinite && completed >= r.loops;
     r.position = pos;
     const float tt = static_cast<float>(t);
-    if (!ApplyValue(r, Evaluate(r.ease, backwardCycle ? 1.0f - tt : tt))) return;
+    if (!ApplyValue(r, EaseCurve(r.ease, backwardCycle ? 1.0f - tt : tt))) return;
+    AfterUpdate(r, completed, mode);
+}
+
+void TweenService::AfterUpdate(TweenRecord& r, int completed, Mode mode) {
+    const std::uint64_t id = r.id;
     if (mode != Mode::Silent && r.hasOnUpdate) {
         Invoke(r, "OnUpdate tween callback", Extras(r).onUpdate);
         if (!Alive(r, id)) return;

@@ -7,6 +7,7 @@
 // serial next to the slot, so a stale handle never reaches a reused slot, not
 // even one from an earlier runtime.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,14 @@ struct TweenExtras {
     double lastInsertStart = 0;  ///< Where Join places the next tween.
 };
 
+/// Where a plainly playing tween goes in a frame's step.
+struct TweenStepPlan {
+    double position = 0;
+    float eased = 0;
+    int completed = 0;
+    bool endReached = false;
+};
+
 /// Slots in fixed blocks: growing never moves an entry, so references held
 /// across callbacks (which may make tweens) stay valid, and a walk is dense.
 template <typename T>
@@ -98,6 +107,15 @@ public:
     T& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
     const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
     std::size_t size() const { return size_; }
+    /// Calls f on the first n entries, block by block (a dense walk).
+    template <typename F>
+    void ForEach(std::size_t n, F&& f) {
+        for (std::size_t b = 0; b * kBlock < n; ++b) {
+            T* entries = blocks_[b].get();
+            const std::size_t count = std::min(kBlock, n - b * kBlock);
+            for (std::size_t k = 0; k < count; ++k) f(entries[k]);
+        }
+    }
     T& emplace_back() {
         if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<T[]>(kBlock));
         return (*this)[size_++];
@@ -173,6 +191,11 @@ private:
     bool Startup(TweenRecord& r);
     void Goto(TweenRecord& r, double pos, Mode mode, bool forward);
     void GotoTweener(TweenRecord& r, double pos, Mode mode, bool forward);
+    /// A tweener's callbacks and cycle count after its value was set.
+    void AfterUpdate(TweenRecord& r, int completed, Mode mode);
+    /// The plain play of a started tween with a length, short of its end; false for every other tween.
+    static bool Plan(const TweenRecord& r, float dt, TweenStepPlan& plan);
+    void Land(TweenRecord& r, const TweenStepPlan& plan);
     void GotoSequence(TweenRecord& s, double target, Mode mode, bool forward);
     bool PassStep(TweenRecord& s, double from, double to, Mode mode);
     void BeginPass(TweenRecord& s, int cycle, bool forward);
