@@ -135,27 +135,32 @@ struct BareNextFrame {
     int frame;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<BareRoutine::promise_type> h) const noexcept {
-        h.promise().wait = RoutineWait{WaitKind::NextFrame, frame, 0, {}, 0};
+        h.promise().wait.Set(WaitKind::NextFrame, frame);
     }
     void await_resume() const noexcept {}
 };
 
-BareRoutine BareLoop(const int& frame, int& resumed) {
+// The same body as Waiter::Loop: it counts on its own waiter, as a routine counts on its owner.
+BareRoutine BareLoop(const int& frame, Waiter& waiter) {
     while (true) {
         co_await BareNextFrame{frame};
-        ++resumed;
+        ++waiter.resumed;
     }
 }
 
-// The floor of the step above: the same waits resumed straight from a vector of
-// handles. It does less: no owner check, no fault isolation, no stop requests,
-// no children and no error handling.
+// The floor of the step above: the same waits, written the same way, resumed
+// straight from a vector of handles, each routine counting on a waiter made as
+// the step's are. It does less: no owner check, no fault isolation, no stop
+// requests, no children and no error handling.
 void BM_RoutineStep_BareResumes(benchmark::State& state) {
+    QuietRuntime q;
     int frame = 1;
-    int resumed = 0;
     std::vector<BareRoutine> routines;
+    std::vector<Waiter*> waiters;
     for (int i = 0; i < state.range(0); ++i) {
-        routines.push_back(BareLoop(frame, resumed));
+        auto* w = SceneObject::Create("w").AddComponent<Waiter>();
+        waiters.push_back(w);
+        routines.push_back(BareLoop(frame, *w));
         routines.back().handle.resume();  // up to its first wait
     }
     for (auto _ : state) {
@@ -163,14 +168,14 @@ void BM_RoutineStep_BareResumes(benchmark::State& state) {
         for (BareRoutine& r : routines) {
             auto& promise = r.handle.promise();
             if (promise.wait.kind == WaitKind::NextFrame && promise.wait.frame < frame) {
-                promise.wait = RoutineWait{};
+                promise.wait.Set(WaitKind::None, 0);
                 r.handle.resume();
             }
         }
     }
     for (BareRoutine& r : routines) r.handle.destroy();
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    benchmark::DoNotOptimize(resumed);
+    benchmark::DoNotOptimize(waiters.front()->resumed);
 }
 BENCHMARK(BM_RoutineStep_BareResumes)->Arg(10000);
 

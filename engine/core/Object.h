@@ -63,6 +63,11 @@ public:
         const Slot& s = slots[slot];
         return s.id == id ? s.object : nullptr;
     }
+    /// Asks the processor for a slot's line ahead of a Lookup in a long walk.
+    static void Prefetch(std::uint32_t slot) {
+        auto& slots = Slots();
+        if (slot < slots.size()) __builtin_prefetch(&slots[slot]);
+    }
     /// Number of live registered objects.
     static std::size_t LiveCount();
 

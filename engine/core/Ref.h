@@ -43,6 +43,8 @@ public:
     bool WasSet() const { return id_ != 0; }
     void Reset() { slot_ = 0, id_ = 0; }
     InstanceId id() const { return id_; }
+    /// For long walks: starts loading what Get will read.
+    void Prefetch() const { ObjectRegistry::Prefetch(slot_); }
 
     /// The same object seen as another type, empty when it is not one.
     template <typename U>

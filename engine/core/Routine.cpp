@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 constexpr double kTimeTolerance = 1e-6;  // so that 150 frames of 0.02 s count as 3 s
+constexpr std::size_t kLookAhead = 4;
 
 int CurrentFrame() { return Runtime::Current() ? Runtime::Current()->time().frameCount : 0; }
 }  // namespace
@@ -44,21 +45,21 @@ bool Routine::await_suspend(Handle parent) {
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = RoutineWait{WaitKind::NextFrame, CurrentFrame(), 0, {}, 0};
+    h.promise().wait.Set(WaitKind::NextFrame, CurrentFrame());
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     double now = Runtime::Current() ? Runtime::Current()->time().time : 0;
-    h.promise().wait = RoutineWait{WaitKind::GameSeconds, CurrentFrame(), now + seconds, {}, 0};
+    h.promise().wait.Set(WaitKind::GameSeconds, CurrentFrame(), now + seconds);
 }
 
 void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept {
     double now = Runtime::Current() ? Runtime::Current()->time().unscaledTime : 0;
-    h.promise().wait = RoutineWait{WaitKind::RealSeconds, CurrentFrame(), now + seconds, {}, 0};
+    h.promise().wait.Set(WaitKind::RealSeconds, CurrentFrame(), now + seconds);
 }
 
 void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = RoutineWait{WaitKind::EndOfFrame, CurrentFrame(), 0, {}, 0};
+    h.promise().wait.Set(WaitKind::EndOfFrame, CurrentFrame());
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
@@ -98,7 +99,7 @@ bool RoutineScheduler::StartChild(RoutineRecord& parent, Routine child) {
     if (!owner) return false;
     RoutineHandle h = Start(*owner, std::move(child), parent.id);
     if (!IsRunning(h.id)) return false;
-    parent.handle.promise().wait = RoutineWait{WaitKind::Child, CurrentFrame(), 0, {}, h.id};
+    parent.handle.promise().wait.Set(WaitKind::Child, CurrentFrame(), 0, h.id);
     byId_[h.id]->waiters.push_back(parent.id);
     return true;
 }
@@ -116,7 +117,7 @@ void RoutineScheduler::Resume(RoutineRecord& r, bool ownerAlive) {
         Finish(r);
         return;
     }
-    r.handle.promise().wait = RoutineWait{};
+    r.handle.promise().wait.Set(WaitKind::None, 0);
     r.running = true;
     r.handle.resume();
     r.running = false;
@@ -196,7 +197,8 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
     }
 }
 
-bool RoutineScheduler::Due(const RoutineRecord& r, int frame, double time, double realTime) {
+[[gnu::always_inline]] inline bool RoutineScheduler::Due(const RoutineRecord& r, int frame, double time,
+                                                         double realTime) {
     const RoutineWait& w = r.handle.promise().wait;
     if (w.frame >= frame) return false;  // never in the frame the wait began
     switch (w.kind) {
@@ -225,6 +227,14 @@ void RoutineScheduler::ResumeFrame() {
     double time = rt->time().time, realTime = rt->time().unscaledTime;
     std::size_t n = records_.size();  // routines started during this pass wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
+        // Records and coroutine frames lie apart in memory: ask for the ones a few steps ahead early.
+        if (i + kLookAhead < n) {
+            const RoutineRecord& ahead = *records_[i + kLookAhead];
+            __builtin_prefetch(&ahead);
+            if (i + 2 * kLookAhead < n) __builtin_prefetch(records_[i + 2 * kLookAhead].get());
+            if (ahead.handle) __builtin_prefetch(&ahead.handle.promise().wait);
+            ahead.owner.Prefetch();
+        }
         RoutineRecord& r = *records_[i];
         if (r.done || r.running) continue;
         if (!r.owner) {

@@ -37,6 +37,16 @@ struct RoutineWait {
     double target = 0;  ///< Time to resume at, for the timed waits.
     std::function<bool()> predicate;
     std::uint64_t child = 0;
+
+    /// A wait without a predicate. Field by field: replacing the whole record
+    /// would move an empty function in and out, once per routine per frame.
+    void Set(WaitKind k, int beganIn, double at = 0, std::uint64_t awaited = 0) {
+        kind = k;
+        frame = beganIn;
+        target = at;
+        child = awaited;
+        if (predicate) predicate = nullptr;
+    }
 };
 
 /// Names a started routine, for StopRoutine and for waiting on it.
@@ -50,7 +60,7 @@ struct RoutineHandle {
     bool await_ready() const noexcept { return !IsRunning(); }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) const noexcept {
-        h.promise().wait = RoutineWait{WaitKind::Child, 0, 0, {}, id};
+        h.promise().wait.Set(WaitKind::Child, 0, 0, id);
     }
     void await_resume() const noexcept {}
 };
