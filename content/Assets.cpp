@@ -1,8 +1,14 @@
 #include "content/Assets.h"
 
+#include "content/Meshes.h"
+#include "content/Props.h"
 #include "content/Sounds.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/rendering/FogOverride.h"
 #include "engine/rendering/Light.h"
+#include "engine/rendering/VolumeProfile.h"
 #include "game/audio/PoolableSound.h"
 
 namespace content {
@@ -100,10 +106,20 @@ std::shared_ptr<AnimatorController> RadioController() {
     return c;
 }
 
+template <typename T>
+std::shared_ptr<T> Named(const std::string& name, std::shared_ptr<T> asset) {
+    Resources::Register(name, asset);
+    return asset;
+}
+
 std::shared_ptr<Material> Mat(const std::string& name, const Color& color) {
     auto m = std::make_shared<Material>(name);
     m->color(color);
-    return m;
+    return Named("materials/" + name, m);
+}
+
+std::shared_ptr<AudioClip> Clip(const std::string& name) {
+    return std::dynamic_pointer_cast<AudioClip>(SceneFile::LoadAsset("sounds/" + name));
 }
 
 std::shared_ptr<Prefab> SoundTemplate(const std::string& name, std::vector<game::SoundProfile> profiles, bool loop) {
@@ -120,30 +136,30 @@ std::shared_ptr<Prefab> SoundTemplate(const std::string& name, std::vector<game:
 void LoadSounds(Sounds& s) {
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
-        s.stepConcrete[i] = LoadSound("step_concrete_" + n);
-        s.stepMetal[i] = LoadSound("step_metal_" + n);
-        s.stepWater[i] = LoadSound("step_water_" + n);
-        s.stepWood[i] = LoadSound("step_wood_" + n);
+        s.stepConcrete[i] = Clip("step_concrete_" + n);
+        s.stepMetal[i] = Clip("step_metal_" + n);
+        s.stepWater[i] = Clip("step_water_" + n);
+        s.stepWood[i] = Clip("step_wood_" + n);
     }
-    s.heartbeat = LoadSound("heartbeat");
-    s.breathing = LoadSound("breathing");
-    s.scream = LoadSound("scream");
-    s.screamLow = LoadSound("scream_low");
-    s.drone = LoadSound("drone");
-    s.dripAmbience = LoadSound("drips");
-    s.doorCreak = LoadSound("door_creak");
-    s.doorSlam = LoadSound("door_slam");
-    s.chaseMusic = LoadSound("chase_music");
-    s.deathMusic = LoadSound("death_music");
-    s.menuMusic = LoadSound("menu_music");
-    s.click = LoadSound("ui_click");
-    s.typing = LoadSound("ui_typing");
-    s.slide = LoadSound("slide");
-    s.bodyDrop = LoadSound("body_drop");
-    s.thud = LoadSound("thud");
-    s.bleeding = LoadSound("bleeding");
-    s.lampHum = LoadSound("lamp_hum");
-    s.stab = LoadSound("stab");
+    s.heartbeat = Clip("heartbeat");
+    s.breathing = Clip("breathing");
+    s.scream = Clip("scream");
+    s.screamLow = Clip("scream_low");
+    s.drone = Clip("drone");
+    s.dripAmbience = Clip("drips");
+    s.doorCreak = Clip("door_creak");
+    s.doorSlam = Clip("door_slam");
+    s.chaseMusic = Clip("chase_music");
+    s.deathMusic = Clip("death_music");
+    s.menuMusic = Clip("menu_music");
+    s.click = Clip("ui_click");
+    s.typing = Clip("ui_typing");
+    s.slide = Clip("slide");
+    s.bodyDrop = Clip("body_drop");
+    s.thud = Clip("thud");
+    s.bleeding = Clip("bleeding");
+    s.lampHum = Clip("lamp_hum");
+    s.stab = Clip("stab");
 }
 
 }  // namespace
@@ -151,22 +167,49 @@ void LoadSounds(Sounds& s) {
 Assets& TheAssets() { return *g_assets; }
 
 void MakeAssets() {
+    static const bool generators = [] {
+        // A clip for each sound file, made when a scene first names it.
+        SceneFile::AddGenerator("sounds/", [](std::string_view name, std::string&) -> std::shared_ptr<SharedAsset> {
+            return LoadSound(name);
+        });
+        RegisterMeshGenerators();
+        return true;
+    }();
+    (void)generators;
     g_assets = std::make_shared<Assets>();
     Assets& a = *g_assets;
+    Named("assets/PlayerState", a.playerState);
+    Named("assets/MaxSlideSpeed", a.maxSlideSpeed);
+    Named("assets/CrawlCooldown", a.crawlCooldown);
+    Named("assets/ScareMeter", a.scareMeter);
+    Named("assets/Music", a.music);
+    Named("assets/LevelCounter", a.levelCounter);
+    Named("assets/Fun", a.fun);
+    Named("assets/FunBonus", a.funBonus);
+    Named("assets/LastNote", a.lastNote);
+    Named("assets/Sensitivity", a.sensitivity);
+    Named("assets/FieldOfView", a.fov);
     a.funBonus->multiplier = 2;
     a.funBonus->totalIterations = 1;
-    a.mixer = AudioMixer::Create("Master");
+    // The player's render volume: its fog is what day and night move.
+    auto atmosphere = Named("profiles/Atmosphere", std::make_shared<VolumeProfile>());
+    auto& fog = atmosphere->Add<FogOverride>();
+    fog.color = Color(0.05f, 0.05f, 0.1f, 1);
+    fog.maxDistance = 45;
+    fog.startDistance = 5;
+    a.mixer = Named("mixers/Master", AudioMixer::Create("Master"));
     a.mixer->ExposeParameter("volume", 0);
 
     LoadSounds(a.sounds);
 
-    a.flashlightController = FlashlightController();
-    a.doorController = DoorController();
-    a.monsterController = MonsterController();
-    a.playerBodyController = PlayerBodyController();
-    a.propController = PropController();
-    a.radioController = RadioController();
-    a.heartController = MonsterController();  // a beating heart: its speed is all that changes
+    a.flashlightController = Named("animators/flashlight", FlashlightController());
+    a.doorController = Named("animators/door", DoorController());
+    a.monsterController = Named("animators/monster", MonsterController());
+    a.playerBodyController = Named("animators/player_body", PlayerBodyController());
+    a.propController = Named("animators/prop", PropController());
+    a.radioController = Named("animators/radio", RadioController());
+    a.heartController =
+        Named("animators/heart", MonsterController());  // a beating heart: its speed is all that changes
 
     a.concrete = Mat("concrete", Color(0.42f, 0.41f, 0.38f, 1));
     a.metal = Mat("metal_grating", Color(0.35f, 0.37f, 0.4f, 1));
@@ -180,23 +223,27 @@ void MakeAssets() {
     a.quad->SetColor("_MainColor", Color(0, 0, 0, 0));
     a.particles = Mat("fun_particles", Color::white());
     a.screen = Mat("flicker_screen", Color(0.6f, 0.8f, 0.7f, 1));
+    Mat("Skin", Color(0.75f, 0.72f, 0.68f, 1));
+    Mat("Cloth", Color(0.2f, 0.2f, 0.22f, 1));
 
-    a.uiClickSound = SoundTemplate("UIClick", {{a.sounds.click, 0.8f, 1, 0.95f, 1.05f}}, false);
-    a.typingSound = SoundTemplate("UITyping", {{a.sounds.typing, 0.5f, 0.6f, 1, 1}}, true);
-    a.poolSound = SoundTemplate("PooledSound",
-                                {{a.sounds.thud, 0.6f, 1, 0.8f, 1.1f},
-                                 {a.sounds.doorCreak, 0.4f, 0.7f, 0.7f, 1},
-                                 {a.sounds.breathing, 0.3f, 0.5f, 0.9f, 1.1f}},
-                                false);
-    a.sun = std::make_shared<Prefab>("Sun", [](SceneObject& root) {
-        auto* light = root.AddComponent<Light>();
-        light->type(LightType::Directional);
-        light->intensity(1.5f);
-        root.transform().rotation(Euler(50, -30, 0));
-    });
-    a.replacementCrate = std::make_shared<Prefab>("FallenCrate", [](SceneObject& root) {
-        root.AddComponent<BoxCollider>()->size({1, 1, 1});
-    });
+    a.uiClickSound =
+        Named("prefabs/UIClick", SoundTemplate("UIClick", {{a.sounds.click, 0.8f, 1, 0.95f, 1.05f}}, false));
+    a.typingSound = Named("prefabs/UITyping", SoundTemplate("UITyping", {{a.sounds.typing, 0.5f, 0.6f, 1, 1}}, true));
+    a.poolSound = Named("prefabs/PooledSound", SoundTemplate("PooledSound",
+                                                             {{a.sounds.thud, 0.6f, 1, 0.8f, 1.1f},
+                                                              {a.sounds.doorCreak, 0.4f, 0.7f, 0.7f, 1},
+                                                              {a.sounds.breathing, 0.3f, 0.5f, 0.9f, 1.1f}},
+                                                             false));
+    Named("prefabs/SwingDoor", std::make_shared<Prefab>("SwingDoor", BuildDoorPrefab));
+    a.sun = Named("prefabs/Sun", std::make_shared<Prefab>("Sun", [](SceneObject& root) {
+                      auto* light = root.AddComponent<Light>();
+                      light->type(LightType::Directional);
+                      light->intensity(1.5f);
+                      root.transform().rotation(Euler(50, -30, 0));
+                  }));
+    a.replacementCrate = Named("prefabs/FallenCrate", std::make_shared<Prefab>("FallenCrate", [](SceneObject& root) {
+                                   root.AddComponent<BoxCollider>()->size({1, 1, 1});
+                               }));
 }
 
 }  // namespace content

@@ -13,33 +13,6 @@ namespace content {
 
 using namespace engine;
 
-std::shared_ptr<Mesh> BoxMesh(const Vector3& size) {
-    const Vector3 h = size * 0.5f;
-    static const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    std::vector<Vector3> vertices, vertexNormals;
-    std::vector<Vector2> uv;
-    std::vector<int> triangles;
-    for (const Vector3& n : normals) {
-        // Two axes spanning the face, chosen so the corners wind the same way on every face.
-        Vector3 u = std::abs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-        Vector3 v = glm::cross(n, u);
-        const int base = static_cast<int>(vertices.size());
-        for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
-            vertices.push_back((n + a * u + b * v) * h);
-            vertexNormals.push_back(n);
-            uv.push_back({(a + 1) / 2, (b + 1) / 2});
-        }
-        for (int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(base + i);
-    }
-    auto mesh = std::make_shared<Mesh>();
-    mesh->vertices(std::move(vertices));
-    mesh->normals(std::move(vertexNormals));
-    mesh->uv(std::move(uv));
-    mesh->triangles(std::move(triangles));
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
 SceneObject& SolidBox(const std::string& name, const Vector3& center, const Vector3& size, const Vector3& euler,
                       const std::string& tag) {
     SceneObject& o = SceneObject::Create(name);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Meshes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Color.h"
@@ -18,8 +19,6 @@ namespace content {
 /// world units, optional yaw/pitch/roll. Every floor and wall of the levels is one.
 engine::SceneObject& SolidBox(const std::string& name, const engine::Vector3& center, const engine::Vector3& size,
                               const engine::Vector3& euler = engine::Vector3(0), const std::string& tag = "Untagged");
-/// A box mesh of the given size centred on the origin, four vertices a face so each keeps its normal.
-std::shared_ptr<engine::Mesh> BoxMesh(const engine::Vector3& size);
 /// Gives an object's renderer its material.
 engine::SceneObject& Paint(engine::SceneObject& o, std::shared_ptr<engine::Material> material);
 /// A trigger volume (box collider set as trigger).

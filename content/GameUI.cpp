@@ -58,7 +58,7 @@ game::TypedText& Typed(Text& label, float perCharacter, float shortest, float lo
 
 /// Clicks of the menu's buttons sound through one interface sound.
 void Clicks(game::UISound& click, std::initializer_list<Button*> buttons) {
-    for (Button* b : buttons) b->onClick.Add(&click, &game::UISound::Play);
+    for (Button* b : buttons) b->onClick.Add(click, "Play");
 }
 
 void BuildManager() {
@@ -233,7 +233,7 @@ game::PauseMenuBehavior& BuildPauseMenu(Transform* root, game::UISound& click) {
     UILabel("Title", &quitTab.transform(), {0.5f, 0.7f}, {0, 0}, {900, 100}, "Leave the game?", 56);
     Button& leave = UIButton("Leave", &quitTab.transform(), {0.5f, 0.5f}, {0, 0}, {420, 110}, "Leave");
     leave.gameObject().AddComponent<game::QuitButton>();
-    leave.onClick.Add(leave.gameObject().GetComponent<game::QuitButton>(), &game::QuitButton::Quit);
+    leave.onClick.Add(*leave.gameObject().GetComponent<game::QuitButton>(), "Quit");
     Button& stay = UIButton("Stay", &quitTab.transform(), {0.5f, 0.35f}, {0, 0}, {420, 110}, "Stay");
 
     top.childTabs = {Ref<game::TabBehavior>(main), Ref<game::TabBehavior>(settingsTab),
@@ -249,18 +249,15 @@ game::PauseMenuBehavior& BuildPauseMenu(Transform* root, game::UISound& click) {
     options->Resume = Ref<Button>(resume);
     options->Quit = Ref<Button>(quit);
     // The editor's wiring of the panel switches the menu's own code leaves to the scene.
-    settings.onClick.Add(options, &game::PauseMenuOptionsBehavior::OpenSettings);
-    auto backToMain = [options] {
-        options->menuTab->Open();
-        options->settingsTab->Close();
-        options->quitTab->Close();
-    };
-    back.onClick.Add(*options, backToMain);
+    settings.onClick.Add(*options, "OpenSettings");
+    // Back and Stay return to the main panel.
+    for (Button* b : {&back, &stay}) {
+        b->onClick.Add(main, "Open");
+        b->onClick.Add(settingsTab, "Close");
+        b->onClick.Add(quitTab, "Close");
+    }
     // The menu opens on its main panel.
-    menu->OnToggle.Add(main, [options](bool open) {
-        if (open) options->menuTab->Open();
-    });
-    stay.onClick.Add(*options, backToMain);
+    menu->OnToggle.Add(main, "OpenWhen");
     Clicks(click, {&pause, &resume, &settings, &quit, &back, &leave, &stay});
 
     auto* state = menuObject.AddComponent<game::PauseStateHandler>();

@@ -99,11 +99,7 @@ SceneObject& BuildPlayer(const Vector3& position, float yaw) {
     // The one render volume: its fog is what day and night move.
     auto& atmosphere = SceneObject::Create("Atmosphere", &player.transform());
     auto* volume = atmosphere.AddComponent<FogVolume>();
-    volume->profile = std::make_shared<VolumeProfile>();
-    auto& fog = volume->profile->Add<FogOverride>();
-    fog.color = Color(0.05f, 0.05f, 0.1f, 1);
-    fog.maxDistance = 45;
-    fog.startDistance = 5;
+    volume->profile = Resources::Load<VolumeProfile>("profiles/Atmosphere");
     auto* dayNight = cameraObject.AddComponent<game::DayNightManager>();
     dayNight->volume = Ref<FogVolume>(volume);
     dayNight->SunPrefabs = {a.sun};

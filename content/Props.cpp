@@ -2,18 +2,21 @@
 
 #include "content/Assets.h"
 #include "content/Build.h"
+#include "content/Operations.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/rendering/MeshFilter.h"
 
 namespace content {
 
 using namespace engine;
 
-game::DoorBehavior& SwingDoor(const std::string& name, float floorY, float z, float width) {
+void BuildDoorPrefab(SceneObject& frame) {
+    // A door 4 m wide standing at the origin; a copy moves it and sizes its leaf.
     Assets& a = TheAssets();
-    auto& frame = SceneObject::Create(name);
-    frame.transform().position({0, floorY, z});
-    auto& leaf = Paint(SolidBox(name + "Leaf", {0, floorY + 1.25f, z}, {width, 2.5f, 0.2f}), a.wood);
-    leaf.transform().SetParent(&frame.transform(), true);
+    auto& leaf = Paint(SolidBox("Leaf", {0, 1.25f, 0}, {4, 2.5f, 0.2f}), a.wood);
+    leaf.transform().SetParent(&frame.transform(), false);
     auto* creak = frame.AddComponent<AudioSource>();
     creak->clip(a.sounds.doorCreak);
     creak->spatialBlend(1);
@@ -22,30 +25,29 @@ game::DoorBehavior& SwingDoor(const std::string& name, float floorY, float z, fl
     anim->runtimeAnimatorController(a.doorController);
     auto* door = frame.AddComponent<game::DoorBehavior>();
     door->anim = Ref<Animator>(anim);
-    door->OnToggle.Add(
-        *creak, [creak] { creak->Play(); }, "creak");
+    door->OnToggle.Add(*creak, "Play");
     // The door's animation moves nothing: the leaf takes its open and closed poses at the swing's end.
-    Ref<SceneObject> leafRef(leaf);
+    auto* poses = leaf.AddComponent<LeafPoses>();
+    poses->openPosition = {-1.85f, 1.25f, 2};
+    poses->openEuler = {0, 90, 0};
+    poses->closedPosition = {0, 1.25f, 0};
+    door->OnOpen.Add(*poses, "Open");
+    door->OnClose.Add(*poses, "Close");
+}
+
+game::DoorBehavior& SwingDoor(const std::string& name, float floorY, float z, float width) {
+    SceneObject* frame = Instantiate(Resources::Load<Prefab>("prefabs/SwingDoor"));
+    frame->name(name);
+    frame->transform().position({0, floorY, z});
+    SceneObject& leaf = frame->transform().Find("Leaf")->gameObject();
+    leaf.GetComponent<BoxCollider>()->size({width, 2.5f, 0.2f});
+    leaf.GetComponent<MeshFilter>()->sharedMesh(BoxMesh({width, 2.5f, 0.2f}));
+    // The poses are world poses: where the leaf lies open against the left wall, and shut across.
+    auto* poses = leaf.GetComponent<LeafPoses>();
     const float half = width / 2;
-    door->OnOpen.Add(
-        leaf,
-        [leafRef, half, floorY, z] {
-            if (SceneObject* l = leafRef.Get()) {
-                l->transform().position({-half + 0.15f, floorY + 1.25f, z + half});
-                l->transform().rotation(Euler(0, 90, 0));
-            }
-        },
-        "swing open");
-    door->OnClose.Add(
-        leaf,
-        [leafRef, floorY, z] {
-            if (SceneObject* l = leafRef.Get()) {
-                l->transform().position({0, floorY + 1.25f, z});
-                l->transform().rotation(Quaternion(1, 0, 0, 0));
-            }
-        },
-        "swing shut");
-    return *door;
+    poses->openPosition = {-half + 0.15f, floorY + 1.25f, z + half};
+    poses->closedPosition = {0, floorY + 1.25f, z};
+    return *frame->GetComponent<game::DoorBehavior>();
 }
 
 }  // namespace content

@@ -12,6 +12,7 @@
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneWriter.h"
 
@@ -76,11 +77,34 @@ std::vector<SavedScene> SaveScenes(std::vector<SceneFileProblem>& problems) {
 
 bool SaveScenesTo(const std::string& dir, std::vector<SceneFileProblem>& problems) {
     namespace fs = std::filesystem;
+    auto own = OwnRuntime();
     bool ok = true;
     nlohmann::json names = nlohmann::json::array();
     for (const SavedScene& scene : SaveScenes(problems)) {
         names.push_back(scene.name);
         ok &= SceneWriter::WriteFile((fs::path(dir) / (SceneResource(scene.name) + ".json")).string(), scene.text);
+    }
+    // Conversion aid: the shared assets and templates code made, as files.
+    for (const char* name : {"assets/PlayerState", "assets/MaxSlideSpeed", "assets/CrawlCooldown", "assets/ScareMeter",
+                             "assets/Music", "assets/LevelCounter", "assets/Fun", "assets/FunBonus", "assets/LastNote",
+                             "assets/Sensitivity", "assets/FieldOfView"}) {
+        auto asset = Resources::FindAsset(name);
+        if (!asset) continue;
+        ok &= SceneWriter::WriteFile((fs::path(dir) / (std::string(name) + ".json")).string(),
+                                     SceneWriter::Asset(*asset, &problems));
+    }
+    for (const char* name : {"prefabs/UIClick", "prefabs/UITyping", "prefabs/PooledSound", "prefabs/Sun",
+                             "prefabs/FallenCrate", "prefabs/SwingDoor"}) {
+        auto prefab = std::dynamic_pointer_cast<Prefab>(Resources::FindAsset(name));
+        if (!prefab) continue;
+        BuildScope scope;
+        SceneObject& holder = SceneObject::Create("holder");
+        holder.SetActive(false);  // nothing wakes
+        SceneObject* root = Instantiate(prefab, &holder.transform());
+        root->name(prefab->name);
+        ok &= SceneWriter::WriteFile((fs::path(dir) / (std::string(name) + ".json")).string(),
+                                     SceneWriter::Prefab(*root, &problems));
+        DestroyImmediate(holder);
     }
     nlohmann::json list = {{"scenes", names}};
     ok &= SceneWriter::WriteFile((fs::path(dir) / kBuildList).string(), list.dump(2) + "\n");

@@ -16,9 +16,9 @@ void BuildDeathScreen(Scene) {
     UILabel("Caption", &screen.transform(), {0.5f, 0.7f}, {0, 0}, {1400, 200}, "YOU DIED", 140);
     auto* loader = screen.AddComponent<game::DeathScreenLoader>();
     Button& relive = UIButton("Relive", &screen.transform(), {0.5f, 0.42f}, {0, 0}, {420, 140}, "Relive");
-    relive.onClick.Add(loader, &game::DeathScreenLoader::Relive);
+    relive.onClick.Add(*loader, "Relive");
     Button& title = UIButton("BackToTitle", &screen.transform(), {0.5f, 0.25f}, {0, 0}, {420, 110}, "Title");
-    title.onClick.Add(loader, &game::DeathScreenLoader::FirstScene);
+    title.onClick.Add(*loader, "FirstScene");
     title.gameObject().AddComponent<game::OV_ClickAD>();
 
     auto& videoIcon = UIElement("VideoIcon", &relive.transform(), {1, 1}, {1, 1}, {0, 0}, {60, 60});

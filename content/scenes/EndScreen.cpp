@@ -15,7 +15,7 @@ void BuildEndScreen(Scene) {
     auto* ui = screen.AddComponent<game::EndGameScreenUI>();
     ui->closeTime = 2;
     Button& again = UIButton("PlayAgain", &screen.transform(), {0.5f, 0.35f}, {0, 0}, {420, 140}, "Title");
-    again.onClick.Add(ui, &game::EndGameScreenUI::EnterGame);
+    again.onClick.Add(*ui, "EnterGame");
     auto* ad = again.gameObject().AddComponent<game::ClickAD>();
     ad->_adtype = game::ADClass::ShowOV;
     ad->弹出广告的点击次数 = 2;

@@ -76,7 +76,7 @@ void BuildCanvas() {
     auto& info = UIImage("PausePanel", t, {0.5f, 0.5f}, {0, 0}, {800, 500}, kPanel);
     Text& infoText = UILabel("InfoText", &info.transform(), {0.5f, 0.65f}, {0, 0}, {700, 200}, "", 48);
     Button& close = UIButton("InfoClose", &info.transform(), {0.5f, 0.2f}, {0, 0}, {260, 90}, "关闭");
-    close.onClick.Add(canvas, &game::Quorl_CanvasController::closeallPanel);
+    close.onClick.Add(*canvas, "closeallPanel");
 
     canvas->HomePanel = Ref<SceneObject>(home);
     canvas->LoadingPanel = Ref<SceneObject>(loading);

@@ -8,6 +8,7 @@
 
 #include "content/Assets.h"
 #include "content/Build.h"
+#include "content/Operations.h"
 #include "content/Props.h"
 #include "content/Scenes.h"
 #include "engine/audio/Audio.h"
@@ -72,11 +73,9 @@ void Flashlight(SceneObject& level) {
 /// The door at the end of the start room: used by looking at it and pressing E.
 void UsedDoor() {
     game::DoorBehavior& door = SwingDoor("CellarDoor", 0, 10, 4);
-    auto* use = door.transform().Find("CellarDoorLeaf")->gameObject().AddComponent<game::Interactable>();
+    auto* use = door.transform().Find("Leaf")->gameObject().AddComponent<game::Interactable>();
     use->interactText = "Open the cellar door";
-    game::DoorBehavior* d = &door;
-    use->OnInteract.Add(
-        door, [d] { d->Open(); }, "Open");
+    use->OnInteract.Add(door, "Open");
 }
 
 }  // namespace
@@ -131,12 +130,9 @@ void BuildLevel1(Scene) {
     brake->stoppedTime = game::Timer(1);
     // The landing shakes the view a little.
     auto& landing = TriggerBox("Landing", {0, -3, 31}, {4, 3, 1});
-    landing.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(
-        [] {
-            if (auto* shake = FindObjectOfType<game::CameraShake>())
-                shake->Shake({0.04f, 0.02f, 25, 5, 0.4f, Vector3(1, 1, 0)});
-        },
-        "landing shake");
+    auto* landingShake = landing.AddComponent<CameraShakeCall>();
+    landingShake->profile = {0.04f, 0.02f, 25, 5, 0.4f, Vector3(1, 1, 0)};
+    landing.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(*landingShake, "Shake");
 
     // The crawl passage: a low ceiling, a volume before it that puts the player on all fours, the
     // tutorial inside, and a volume after it that stands the player up again.

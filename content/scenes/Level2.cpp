@@ -58,13 +58,11 @@ void WardDoor() {
     auto* openVolume = opener.AddComponent<game::OnTriggerEvent>();
     openVolume->Deactivate = false;
     // Each volume hands itself to the driver, which remembers who opened.
-    openVolume->OnTrigger.Add(
-        *driver, [driver, openVolume] { driver->Open(openVolume); }, "Open");
+    openVolume->OnTrigger.Add(*driver, "Open", Ref<Object>(openVolume));
     auto& closer = TriggerBox("WardDoorClose", {0, kFloor + 1, 66}, {10, 2, 0.8f});
     auto* closeVolume = closer.AddComponent<game::OnTriggerEvent>();
     closeVolume->Deactivate = false;
-    closeVolume->OnTrigger.Add(
-        *driver, [driver, closeVolume] { driver->Close(closeVolume); }, "Close");
+    closeVolume->OnTrigger.Add(*driver, "Close", Ref<Object>(closeVolume));
 }
 
 /// The patient: it stands until the player comes in, then shuffles along its queue of waypoints.
@@ -166,8 +164,7 @@ void DeadBody() {
         bones->bones.push_back(Ref<game::BoneJitterBehavior>(jitter));
     }
     auto& throwVolume = TriggerBox("BodyThrow", {0, kFloor + 1, 83}, {10, 2, 0.8f});
-    throwVolume.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(
-        *dead, [dead] { dead->Throw(); }, "Throw");
+    throwVolume.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(*dead, "Throw");
 }
 
 /// The heart bag in its alcove: each use of a link brings the next and quickens the beat and the bleeding.
@@ -285,15 +282,11 @@ void ExitDoor() {
     shake->currProfile = {0.08f, 0.04f, 8, 2, 1.5f, Vector3(1, 0, 1)};
     auto* adder = door.gameObject().AddComponent<game::DoorEventAdder>();
     adder->door = Ref<game::DoorBehavior>(door);
-    adder->addedEvents.Add(
-        *shake, [shake] { shake->Shake(); }, "Shake");
+    adder->addedEvents.Add(*shake, "Shake");
     auto& approach = TriggerBox("ExitDoorApproach", {0, kFloor + 1, 78}, {10, 2, 0.6f});
     auto* event = approach.AddComponent<game::OnTriggerEvent>();
-    event->OnTrigger.Add(
-        *adder, [adder] { adder->Add(); }, "Add");
-    game::DoorBehavior* exitDoor = &door;
-    event->OnTrigger.Add(
-        door, [exitDoor] { exitDoor->DelayOpen(1.0f); }, "DelayOpen");
+    event->OnTrigger.Add(*adder, "Add");
+    event->OnTrigger.Add(door, "DelayOpen", 1.0f);
 }
 
 }  // namespace

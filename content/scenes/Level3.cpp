@@ -7,6 +7,7 @@
 #include "content/Assets.h"
 #include "content/Build.h"
 #include "content/Creatures.h"
+#include "content/Operations.h"
 #include "content/Scenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
@@ -106,22 +107,17 @@ void CountingRoom(game::CrawlingMonsterBehavior& crawler) {
     knock->playOnAwake(false);
     auto* events = shelf.AddComponent<game::AnimEventsHandler>();
     events->animEvents.resize(2);
-    events->animEvents[0].Add(
-        [] {
-            if (auto* shake = FindObjectOfType<game::CameraShake>())
-                shake->Shake({0.06f, 0.03f, 20, 5, 0.6f, Vector3(1)});
-        },
-        "shelf shake");
-    events->animEvents[1].Add(
-        *knock, [knock] { knock->Play(); }, "shelf lands");
+    auto* shelfShake = shelf.AddComponent<CameraShakeCall>();
+    shelfShake->profile = {0.06f, 0.03f, 20, 5, 0.6f, Vector3(1)};
+    events->animEvents[0].Add(*shelfShake, "Shake");
+    events->animEvents[1].Add(*knock, "Play");
     auto* oneShot = shelf.AddComponent<game::OneShotAnimHandler>();
     oneShot->anim = Ref<Animator>(shelfAnim);
     oneShot->startTriggerParam = "fall";
     auto& fall = TriggerBox("ShelfFalls", {0, kFloor + 1, 144}, {8, 2, 0.6f});
     auto* fallEvent = fall.AddComponent<game::OnTriggerIterationEvent>();
     fallEvent->iteration = onStep;
-    fallEvent->OnTrigger.Add(
-        *oneShot, [oneShot] { oneShot->Play(); }, "Play");
+    fallEvent->OnTrigger.Add(*oneShot, "Play");
 
     // A fresh crate stands where the old one was once the counter has stepped.
     auto& replacer = SceneObject::Create("CrateReplacer");
@@ -130,8 +126,7 @@ void CountingRoom(game::CrawlingMonsterBehavior& crawler) {
     iterations->allIterations = {{onStep, a.replacementCrate}};
     iterations->slideCounter = a.levelCounter;
     iterations->parent = Ref<Transform>(replacer.transform());
-    fallEvent->OnTrigger.Add(
-        *iterations, [iterations] { iterations->CheckReplace(); }, "CheckReplace");
+    fallEvent->OnTrigger.Add(*iterations, "CheckReplace");
 
     // The fun meter: a lap past the pillar counts, doubled once by the bonus; each whole level bursts.
     auto& leveler = TriggerBox("FunLeveler", {0, kFloor + 1, 141.5f}, {8, 2, 0.6f});
@@ -141,8 +136,10 @@ void CountingRoom(game::CrawlingMonsterBehavior& crawler) {
     fun->levelAmount = 1;
     auto& armFun = TriggerBox("FunArm", {0, kFloor + 1, 139.5f}, {8, 2, 0.6f});
     armFun.AddComponent<game::LevelerActivator>()->leveler = Ref<game::FunLeveler>(fun);
-    armFun.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(
-        [] { TheAssets().fun->SetMultiplier(TheAssets().funBonus); }, "bonus");
+    auto* bonus = armFun.AddComponent<FunMultiplierCall>();
+    bonus->stat = a.fun;
+    bonus->multiplier = a.funBonus;
+    armFun.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(*bonus, "Give");
     auto& burst = SceneObject::Create("FunBurst");
     burst.transform().position({0, kFloor + 2.5f, 143});
     auto* particles = burst.AddComponent<ParticleSystem>();

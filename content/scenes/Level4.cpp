@@ -57,8 +57,7 @@ void BoilerRoom() {
     knock->anim = Ref<Animator>(anim);
     knock->startTriggerParam = "fall";
     auto& shelf = TriggerBox("RadioShelf", {0, kFloor + 1, 165}, {6, 2, 0.6f});
-    shelf.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(
-        *knock, [knock] { knock->Play(); }, "Play");
+    shelf.AddComponent<game::OnTriggerEvent>()->OnTrigger.Add(*knock, "Play");
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ void BuildTitle(Scene) {
     auto* playButton = play.gameObject().AddComponent<game::PlayButton>();
     // The interface root's fader covers the screen before the first level comes in.
     if (game::LoadFader* fader = game::ScreenLinks::UIFader()) playButton->mainMenuFader = Ref<game::LoadFader>(*fader);
-    play.onClick.Add(playButton, &game::PlayButton::Play);
+    play.onClick.Add(*playButton, "Play");
     Button& quit = UIButton("QuitButton", &title.transform(), {1, 0}, {-180, 90}, {260, 100}, "Quit");
     auto* quitButton = quit.gameObject().AddComponent<game::QuitButton>();
-    quit.onClick.Add(quitButton, &game::QuitButton::Quit);
+    quit.onClick.Add(*quitButton, "Quit");
 
     // Every button standing here asks for the play ad when pressed.
     SceneObject::Create("ShowADOnPlay").AddComponent<game::ShowADOnPlay>()->Reset();

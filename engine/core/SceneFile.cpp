@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,26 @@ public:
     std::string resource;
     std::shared_ptr<const Json> doc;  // the whole file; doc["prefab"] is the root object
 };
+
+// Which prefab file each copy was built from, so the writer can write a copy as
+// the prefab and its overrides. Entries of destroyed copies are dropped now and then.
+struct PrefabOrigin {
+    Ref<SceneObject> object;
+    std::string resource;
+};
+std::unordered_map<const SceneObject*, PrefabOrigin>& Origins() {
+    static std::unordered_map<const SceneObject*, PrefabOrigin> origins;
+    return origins;
+}
+void RecordOrigin(SceneObject& copy, const std::string& resource) {
+    auto& origins = Origins();
+    static std::size_t sweepAt = 256;
+    if (origins.size() >= sweepAt) {
+        std::erase_if(origins, [](const auto& entry) { return !entry.second.object; });
+        sweepAt = std::max<std::size_t>(256, origins.size() * 2);
+    }
+    origins[&copy] = {Ref<SceneObject>(copy), resource};
+}
 
 // Prefabs being built right now, outermost first: a prefab that shows up in
 // its own chain includes itself.
@@ -442,6 +463,7 @@ private:
                 PrefabChainEntry entry(file->resource);
                 Loader inner(file->resource + ".json", problems_);
                 inner.BuildPrefabInto((*file->doc)["prefab"], *object);
+                RecordOrigin(*object, file->resource);
             } else if (prefab->recipe()) {
                 Ref<SceneObject> guard(*object);
                 try {
@@ -814,6 +836,7 @@ FilePrefab::FilePrefab(std::string res, std::shared_ptr<const Json> d)
                  std::string keep = root.name();
                  loader.BuildPrefabInto((*doc)["prefab"], root);
                  root.name(keep);
+                 RecordOrigin(root, resource);
              }),
       resource(std::move(res)),
       doc(std::move(d)) {}
@@ -853,6 +876,27 @@ std::shared_ptr<SharedAsset> MakeFromFile(const std::string& resource, std::stri
 
 }  // namespace
 
+namespace {
+std::vector<std::pair<std::string, SceneFile::Generator>>& Generators() {
+    static std::vector<std::pair<std::string, SceneFile::Generator>> generators;
+    return generators;
+}
+}  // namespace
+
+std::string SceneFile::PrefabOf(const SceneObject& object) {
+    auto it = Origins().find(&object);
+    return it != Origins().end() && it->second.object.Get() == &object ? it->second.resource : std::string();
+}
+
+void SceneFile::AddGenerator(std::string prefix, Generator generate) {
+    for (auto& [known, existing] : Generators())
+        if (known == prefix) {
+            existing = std::move(generate);
+            return;
+        }
+    Generators().emplace_back(std::move(prefix), std::move(generate));
+}
+
 std::shared_ptr<SharedAsset> SceneFile::LoadAsset(std::string_view name, std::vector<SceneFileProblem>* problems) {
     std::vector<SceneFileProblem> local;
     std::vector<SceneFileProblem>& out = problems ? *problems : local;
@@ -865,6 +909,19 @@ std::shared_ptr<SharedAsset> SceneFile::LoadAsset(std::string_view name, std::ve
         if (!problems) Log::Error(out.back().Text());
         return nullptr;
     }
+    // A generated family (a clip per sound file, a mesh per size) makes the asset from the rest of its name.
+    for (const auto& [prefix, generate] : Generators())
+        if (resource.size() > prefix.size() && resource.compare(0, prefix.size(), prefix) == 0) {
+            std::string error;
+            auto made = generate(std::string_view(resource).substr(prefix.size()), error);
+            if (!made) {
+                out.push_back({resource, "", "asset \"" + resource + "\" cannot be made: " + error});
+                if (!problems) Log::Error(out.back().Text());
+                return nullptr;
+            }
+            rt->resources().Register(resource, made);
+            return made;
+        }
     auto text = rt->resources().ReadFile(resource + ".json", SceneFileLimits::kMaxBytes);
     if (!text) {
         out.push_back({resource, "", "asset \"" + resource + "\" not found (no such registered asset or file)"});
