@@ -1,11 +1,13 @@
 #include "content/Assets.h"
 
+#include "content/Creatures.h"
 #include "content/Meshes.h"
 #include "content/Props.h"
 #include "content/Sounds.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/rendering/BuiltinShaders.h"
 #include "engine/rendering/FogOverride.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/VolumeProfile.h"
@@ -118,6 +120,11 @@ std::shared_ptr<Material> Mat(const std::string& name, const Color& color) {
     return Named("materials/" + name, m);
 }
 
+template <typename T>
+std::shared_ptr<T> File(const std::string& name) {
+    return std::dynamic_pointer_cast<T>(SceneFile::LoadAsset(name));
+}
+
 std::shared_ptr<AudioClip> Clip(const std::string& name) {
     return std::dynamic_pointer_cast<AudioClip>(SceneFile::LoadAsset("sounds/" + name));
 }
@@ -178,25 +185,24 @@ void MakeAssets() {
     (void)generators;
     g_assets = std::make_shared<Assets>();
     Assets& a = *g_assets;
-    Named("assets/PlayerState", a.playerState);
-    Named("assets/MaxSlideSpeed", a.maxSlideSpeed);
-    Named("assets/CrawlCooldown", a.crawlCooldown);
-    Named("assets/ScareMeter", a.scareMeter);
-    Named("assets/Music", a.music);
-    Named("assets/LevelCounter", a.levelCounter);
-    Named("assets/Fun", a.fun);
-    Named("assets/FunBonus", a.funBonus);
-    Named("assets/LastNote", a.lastNote);
-    Named("assets/Sensitivity", a.sensitivity);
-    Named("assets/FieldOfView", a.fov);
-    a.funBonus->multiplier = 2;
-    a.funBonus->totalIterations = 1;
+    a.playerState = File<std::remove_reference_t<decltype(*a.playerState)>>("assets/PlayerState");
+    a.maxSlideSpeed = File<std::remove_reference_t<decltype(*a.maxSlideSpeed)>>("assets/MaxSlideSpeed");
+    a.crawlCooldown = File<std::remove_reference_t<decltype(*a.crawlCooldown)>>("assets/CrawlCooldown");
+    a.scareMeter = File<std::remove_reference_t<decltype(*a.scareMeter)>>("assets/ScareMeter");
+    a.music = File<std::remove_reference_t<decltype(*a.music)>>("assets/Music");
+    a.levelCounter = File<std::remove_reference_t<decltype(*a.levelCounter)>>("assets/LevelCounter");
+    a.fun = File<std::remove_reference_t<decltype(*a.fun)>>("assets/Fun");
+    a.funBonus = File<std::remove_reference_t<decltype(*a.funBonus)>>("assets/FunBonus");
+    a.lastNote = File<std::remove_reference_t<decltype(*a.lastNote)>>("assets/LastNote");
+    a.sensitivity = File<std::remove_reference_t<decltype(*a.sensitivity)>>("assets/Sensitivity");
+    a.fov = File<std::remove_reference_t<decltype(*a.fov)>>("assets/FieldOfView");
     // The player's render volume: its fog is what day and night move.
     auto atmosphere = Named("profiles/Atmosphere", std::make_shared<VolumeProfile>());
     auto& fog = atmosphere->Add<FogOverride>();
     fog.color = Color(0.05f, 0.05f, 0.1f, 1);
     fog.maxDistance = 45;
     fog.startDistance = 5;
+    Resources::Register("shaders/Dither", std::const_pointer_cast<Shader>(BuiltinShaders::Dither()));
     a.mixer = Named("mixers/Master", AudioMixer::Create("Master"));
     a.mixer->ExposeParameter("volume", 0);
 
@@ -226,24 +232,11 @@ void MakeAssets() {
     Mat("Skin", Color(0.75f, 0.72f, 0.68f, 1));
     Mat("Cloth", Color(0.2f, 0.2f, 0.22f, 1));
 
-    a.uiClickSound =
-        Named("prefabs/UIClick", SoundTemplate("UIClick", {{a.sounds.click, 0.8f, 1, 0.95f, 1.05f}}, false));
-    a.typingSound = Named("prefabs/UITyping", SoundTemplate("UITyping", {{a.sounds.typing, 0.5f, 0.6f, 1, 1}}, true));
-    a.poolSound = Named("prefabs/PooledSound", SoundTemplate("PooledSound",
-                                                             {{a.sounds.thud, 0.6f, 1, 0.8f, 1.1f},
-                                                              {a.sounds.doorCreak, 0.4f, 0.7f, 0.7f, 1},
-                                                              {a.sounds.breathing, 0.3f, 0.5f, 0.9f, 1.1f}},
-                                                             false));
-    Named("prefabs/SwingDoor", std::make_shared<Prefab>("SwingDoor", BuildDoorPrefab));
-    a.sun = Named("prefabs/Sun", std::make_shared<Prefab>("Sun", [](SceneObject& root) {
-                      auto* light = root.AddComponent<Light>();
-                      light->type(LightType::Directional);
-                      light->intensity(1.5f);
-                      root.transform().rotation(Euler(50, -30, 0));
-                  }));
-    a.replacementCrate = Named("prefabs/FallenCrate", std::make_shared<Prefab>("FallenCrate", [](SceneObject& root) {
-                                   root.AddComponent<BoxCollider>()->size({1, 1, 1});
-                               }));
+    a.uiClickSound = File<Prefab>("prefabs/UIClick");
+    a.typingSound = File<Prefab>("prefabs/UITyping");
+    a.poolSound = File<Prefab>("prefabs/PooledSound");
+    a.sun = File<Prefab>("prefabs/Sun");
+    a.replacementCrate = File<Prefab>("prefabs/FallenCrate");
 }
 
 }  // namespace content

@@ -19,10 +19,8 @@ void Skeleton(SceneObject& model, float height, bool onAllFours) {
     BuildHumanoidBody(model.transform(), look);
 }
 
-SceneObject& MonsterRig(const std::string& name, const Vector3& position, float height, bool asleep, bool onAllFours) {
+SceneObject& MonsterRig(SceneObject& o, float height, bool asleep, bool onAllFours) {
     Assets& a = TheAssets();
-    auto& o = SceneObject::Create(name);
-    o.transform().position(position);
     auto* agent = o.AddComponent<NavMeshAgent>();
     agent->radius(0.4f);
     agent->height(height);

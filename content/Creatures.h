@@ -14,10 +14,12 @@ namespace content {
 /// for a body of the given height (on all fours: the height of its back); the model's animator maps them.
 void Skeleton(engine::SceneObject& model, float height, bool onAllFours = false);
 
-/// A monster's object at position: agent, animator with a skeleton, scream voice and look target.
+/// Makes o a monster: agent, animator with a skeleton, scream voice and look target.
 /// It is made inactive when asleep; an activation volume wakes it. A crawler's body lies on all fours.
-engine::SceneObject& MonsterRig(const std::string& name, const engine::Vector3& position, float height, bool asleep,
-                                bool onAllFours = false);
+engine::SceneObject& MonsterRig(engine::SceneObject& o, float height, bool asleep, bool onAllFours = false);
+/// The monster prefabs' recipes.
+void BuildStalkerPrefab(engine::SceneObject& o);
+void BuildCrawlerPrefab(engine::SceneObject& o);
 
 /// Wires a monster placed on a rig: its parts, the shared music and fear, and the chase values.
 void ChaseCore(game::MonsterBehavior& m, float walkSpeed, float minVolumeDistance);

@@ -2,6 +2,7 @@
 // the interface root with its controls, prompt, item display, crawl meter,
 // tutorial text, pause menu and fader.
 #include "content/Assets.h"
+#include "engine/core/SceneFile.h"
 #include "content/Build.h"
 #include "content/Scenes.h"
 #include "content/SettingsStore.h"
@@ -61,13 +62,14 @@ void Clicks(game::UISound& click, std::initializer_list<Button*> buttons) {
     for (Button* b : buttons) b->onClick.Add(click, "Play");
 }
 
-void BuildManager() {
+SceneObject& BuildManager() {
     auto& managerObject = SceneObject::Create("LevelManager");
     auto* manager = managerObject.AddComponent<game::LevelManager>();
     manager->Levels.assign(kLevels.begin(), kLevels.end());
     manager->mainMenuSceneName = kTitleScene;
     manager->deathScreenSceneName = kDeathScene;
     manager->endScreenSceneName = kEndScene;
+    return managerObject;
 }
 
 void BuildReset() {
@@ -266,7 +268,7 @@ game::PauseMenuBehavior& BuildPauseMenu(Transform* root, game::UISound& click) {
     return *menu;
 }
 
-void BuildInterfaceRoot() {
+SceneObject& BuildInterfaceRoot() {
     Assets& a = TheAssets();
     auto& ui = CreateUIObject("GameUI");
     ui.AddComponent<Canvas>();
@@ -312,14 +314,16 @@ void BuildInterfaceRoot() {
     fader->loadImage = Ref<Image>(fadeImage);
     fader->fadeDuration = 0.8f;
     fader->fadeOnStart = true;
+    return ui;
 }
 
 }  // namespace
 
 void BuildGameSystems() {
-    if (!game::LevelManager::Instance()) BuildManager();
+    // A file builds these once too: the first scene makes them and they travel on.
+    if (!game::LevelManager::Instance()) SceneFile::BuildOnce(BuildManager(), "LevelManager");
     BuildReset();  // each scene resets the shared values it starts from
-    if (!FindObjectOfType<game::GameUIManager>(true)) BuildInterfaceRoot();
+    if (!FindObjectOfType<game::GameUIManager>(true)) SceneFile::BuildOnce(BuildInterfaceRoot(), "GameUIManager");
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/Operations.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/rendering/MeshFilter.h"
 
@@ -36,7 +37,7 @@ void BuildDoorPrefab(SceneObject& frame) {
 }
 
 game::DoorBehavior& SwingDoor(const std::string& name, float floorY, float z, float width) {
-    SceneObject* frame = Instantiate(Resources::Load<Prefab>("prefabs/SwingDoor"));
+    SceneObject* frame = Instantiate(std::dynamic_pointer_cast<Prefab>(SceneFile::LoadAsset("prefabs/SwingDoor")));
     frame->name(name);
     frame->transform().position({0, floorY, z});
     SceneObject& leaf = frame->transform().Find("Leaf")->gameObject();

@@ -33,24 +33,47 @@ std::unique_ptr<Runtime> OwnRuntime() {
     options.contentDir = CRAWLSPACE_CONTENT_DIR;
     return std::make_unique<Runtime>(options);
 }
+
+/// The scene names of a build list in order; what is wrong with it goes to problems.
+std::vector<std::string> ReadBuildList(const std::string& text, const std::string& file,
+                                       std::vector<std::string>& problems) {
+    std::vector<std::string> names;
+    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+        problems.push_back(file + ": expected { \"scenes\": [ names in build order ] }");
+        return names;
+    }
+    for (const auto& name : list["scenes"]) {
+        if (!name.is_string() || !IsSafeResourceName(name.get<std::string>())) {
+            problems.push_back(file + ": " + name.dump() + " is not a scene name");
+            continue;
+        }
+        names.push_back(name.get<std::string>());
+    }
+    return names;
+}
+
+int CheckBuildList(const std::string& text, const std::string& path, std::ostream& out) {
+    std::vector<std::string> problems;
+    for (const std::string& name : ReadBuildList(text, path, problems)) {
+        std::error_code ec;
+        auto scene = std::filesystem::path(path).parent_path() / (SceneResource(name) + ".json");
+        if (!std::filesystem::is_regular_file(scene, ec))
+            problems.push_back(path + ": scene \"" + name + "\" has no file " + SceneResource(name) + ".json");
+    }
+    for (const std::string& p : problems) out << p << '\n';
+    return static_cast<int>(problems.size());
+}
 }  // namespace
 
 void RegisterSceneFiles() {
     // The build order is data too: build.json lists the scenes, the first one is build index 0.
     auto text = Resources::LoadText(kBuildList);
     if (!text) return;
-    nlohmann::json list = nlohmann::json::parse(*text, nullptr, false);
-    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
-        Log::Error(std::string(kBuildList) + ": expected { \"scenes\": [ names in build order ] }");
-        return;
-    }
-    for (const auto& name : list["scenes"]) {
-        if (!name.is_string() || !IsSafeResourceName(name.get<std::string>())) {
-            Log::Error(std::string(kBuildList) + ": " + name.dump() + " is not a scene name");
-            continue;
-        }
-        SceneFile::AddToBuild(name.get<std::string>(), SceneResource(name.get<std::string>()));
-    }
+    std::vector<std::string> problems;
+    for (const std::string& name : ReadBuildList(*text, kBuildList, problems))
+        SceneFile::AddToBuild(name, SceneResource(name));
+    for (const std::string& p : problems) Log::Error(p);
 }
 
 std::vector<SavedScene> SaveScenes(std::vector<SceneFileProblem>& problems) {
@@ -83,28 +106,6 @@ bool SaveScenesTo(const std::string& dir, std::vector<SceneFileProblem>& problem
     for (const SavedScene& scene : SaveScenes(problems)) {
         names.push_back(scene.name);
         ok &= SceneWriter::WriteFile((fs::path(dir) / (SceneResource(scene.name) + ".json")).string(), scene.text);
-    }
-    // Conversion aid: the shared assets and templates code made, as files.
-    for (const char* name : {"assets/PlayerState", "assets/MaxSlideSpeed", "assets/CrawlCooldown", "assets/ScareMeter",
-                             "assets/Music", "assets/LevelCounter", "assets/Fun", "assets/FunBonus", "assets/LastNote",
-                             "assets/Sensitivity", "assets/FieldOfView"}) {
-        auto asset = Resources::FindAsset(name);
-        if (!asset) continue;
-        ok &= SceneWriter::WriteFile((fs::path(dir) / (std::string(name) + ".json")).string(),
-                                     SceneWriter::Asset(*asset, &problems));
-    }
-    for (const char* name : {"prefabs/UIClick", "prefabs/UITyping", "prefabs/PooledSound", "prefabs/Sun",
-                             "prefabs/FallenCrate", "prefabs/SwingDoor"}) {
-        auto prefab = std::dynamic_pointer_cast<Prefab>(Resources::FindAsset(name));
-        if (!prefab) continue;
-        BuildScope scope;
-        SceneObject& holder = SceneObject::Create("holder");
-        holder.SetActive(false);  // nothing wakes
-        SceneObject* root = Instantiate(prefab, &holder.transform());
-        root->name(prefab->name);
-        ok &= SceneWriter::WriteFile((fs::path(dir) / (std::string(name) + ".json")).string(),
-                                     SceneWriter::Prefab(*root, &problems));
-        DestroyImmediate(holder);
     }
     nlohmann::json list = {{"scenes", names}};
     ok &= SceneWriter::WriteFile((fs::path(dir) / kBuildList).string(), list.dump(2) + "\n");
@@ -139,6 +140,10 @@ int CheckFiles(const std::vector<std::string>& paths, std::ostream& out) {
         }
         std::stringstream text;
         text << in.rdbuf();
+        if (std::filesystem::path(path).filename() == kBuildList) {
+            count += CheckBuildList(text.str(), path, out);
+            continue;
+        }
         for (const SceneFileProblem& p : SceneFile::Check(text.str(), path)) {
             out << p.Text() << '\n';
             ++count;

@@ -6,6 +6,8 @@
 // grinds open after a delay and shakes the lamp when it is open.
 #include "content/Assets.h"
 #include "content/Build.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneFile.h"
 #include "content/Creatures.h"
 #include "content/Props.h"
 #include "content/Scenes.h"
@@ -65,6 +67,32 @@ void WardDoor() {
     closeVolume->OnTrigger.Add(*driver, "Close", Ref<Object>(closeVolume));
 }
 
+}  // namespace
+
+void BuildStalkerPrefab(SceneObject& o) {
+    // Asleep: the copies come up inactive until something wakes them.
+    MonsterRig(o, 2.2f, true);
+    auto* m = o.AddComponent<game::PatrolMonsterBehavior>();
+    ChaseCore(*m, 1.5f, 25);
+    m->screamOnActive = true;
+    m->timeToAttack = game::Timer(2);
+    m->minDist = 3;
+    m->sprintSpeed = 3.6f;
+    m->maxSprintSpeed = 5;
+    m->speedIncreaseIterations = 2;
+    m->timeToIncreaseSpeed = game::Timer(3);
+    m->screamTimeBeforeSpeedIncrease = 1;
+    m->walkSpeedMultiplierName = "walkSpeed";
+    m->animSprintSpeed = 1.5f;
+    m->maxAnimSprintSpeed = 2.5f;
+    m->dimProfile = {0.4f, 0.6f};
+    auto* ik = o.AddComponent<game::MonsterIK>();
+    ik->monsterHeight = 2.2f;
+    ik->crouchAngle = 35;
+}
+
+namespace {
+
 /// The patient: it stands until the player comes in, then shuffles along its queue of waypoints.
 void Patient() {
     auto& o = SceneObject::Create("Patient");
@@ -102,27 +130,13 @@ void Patient() {
 /// after a while (or when the player comes close) it kills the light and sprints, faster in steps.
 void Stalker() {
     Assets& a = TheAssets();
-    auto& o = MonsterRig("Stalker", {4, kFloor, 92}, 2.2f, true);
+    SceneObject& o = *Instantiate(std::dynamic_pointer_cast<Prefab>(SceneFile::LoadAsset("prefabs/Stalker")));
+    o.name("Stalker");
+    o.transform().position({4, kFloor, 92});
     auto& post = SceneObject::Create("StalkerPost");
     post.transform().position({3.5f, kFloor, 82});
-    auto* m = o.AddComponent<game::PatrolMonsterBehavior>();
-    ChaseCore(*m, 1.5f, 25);
-    m->screamOnActive = true;
+    auto* m = o.GetComponent<game::PatrolMonsterBehavior>();
     m->patrolPoint = Ref<Transform>(post.transform());
-    m->timeToAttack = game::Timer(2);
-    m->minDist = 3;
-    m->sprintSpeed = 3.6f;
-    m->maxSprintSpeed = 5;
-    m->speedIncreaseIterations = 2;
-    m->timeToIncreaseSpeed = game::Timer(3);
-    m->screamTimeBeforeSpeedIncrease = 1;
-    m->walkSpeedMultiplierName = "walkSpeed";
-    m->animSprintSpeed = 1.5f;
-    m->maxAnimSprintSpeed = 2.5f;
-    m->dimProfile = {0.4f, 0.6f};
-    auto* ik = o.AddComponent<game::MonsterIK>();
-    ik->monsterHeight = 2.2f;
-    ik->crouchAngle = 35;
 
     auto& wake = TriggerBox("StalkerWakes", {0, kFloor + 1, 64}, {10, 2, 0.8f});
     auto* activation = wake.AddComponent<game::EnemyActivationTrigger>();

@@ -6,6 +6,8 @@
 // the laps around the pillar, the flashlight comes back on, the fog turns red.
 #include "content/Assets.h"
 #include "content/Build.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneFile.h"
 #include "content/Creatures.h"
 #include "content/Operations.h"
 #include "content/Scenes.h"
@@ -43,8 +45,11 @@ namespace {
 
 constexpr float kFloor = -4;
 
-game::CrawlingMonsterBehavior& Crawler() {
-    auto& o = MonsterRig("Crawler", {0, kFloor, 101.5f}, 0.9f, true, true);
+}  // namespace
+
+void BuildCrawlerPrefab(SceneObject& o) {
+    // Asleep and on all fours.
+    MonsterRig(o, 0.9f, true, true);
     auto* m = o.AddComponent<game::CrawlingMonsterBehavior>();
     ChaseCore(*m, 1.1f, 12);
     m->screamOnActive = true;
@@ -59,7 +64,15 @@ game::CrawlingMonsterBehavior& Crawler() {
     m->closeQuarterLighting = {0.3f, 0.5f};
     auto* ik = o.AddComponent<game::CrawlerIK>();
     ik->root = Ref<Transform>(o.transform());
-    return *m;
+}
+
+namespace {
+
+game::CrawlingMonsterBehavior& Crawler() {
+    SceneObject& o = *Instantiate(std::dynamic_pointer_cast<Prefab>(SceneFile::LoadAsset("prefabs/Crawler")));
+    o.name("Crawler");
+    o.transform().position({0, kFloor, 101.5f});
+    return *o.GetComponent<game::CrawlingMonsterBehavior>();
 }
 
 /// The counting room: volumes that act only once the lap counter stands at one.

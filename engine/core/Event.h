@@ -82,6 +82,10 @@ public:
         handlers_.back()->wire = std::move(data);
         return token;
     }
+    /// Removes the handlers wired as data; those added by code stay.
+    void ClearWires() {
+        std::erase_if(handlers_, [](const std::shared_ptr<Handler>& h) { return h->wire != nullptr; });
+    }
     /// The live handlers wired as data, in order, for the scene writer; codeHandlers counts the others.
     std::vector<EventWire> wires(std::size_t* codeHandlers = nullptr) const {
         DropDead();

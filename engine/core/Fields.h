@@ -377,6 +377,7 @@ struct FieldCodec<Event<Args...>> {
     static bool Read(FieldReader& r, const Json& j, Event<Args...>& v) {
         std::vector<FieldReader::Wire> wires;
         if (!r.Wiring(j, wires)) return false;
+        v.ClearWires();  // the file's list replaces a prefab's, as an action list's does
         for (auto& wire : wires) v.Wire(std::move(wire));
         return true;
     }
@@ -419,7 +420,9 @@ public:
         f.read = [member](void* self, const Json& j, FieldReader& r) {
             return FieldCodec<V>::Read(r, j, static_cast<T*>(self)->*member);
         };
-        f.write = [](const void*, Json&, FieldWriter&) {};
+        f.write = [member](const void* self, Json& out, FieldWriter& w) {
+            FieldCodec<V>::Write(w, out, static_cast<const T*>(self)->*member);
+        };
         type_.fields.push_back(std::move(f));
         return *this;
     }

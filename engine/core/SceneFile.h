@@ -70,6 +70,13 @@ public:
     /// The prefab file (resource name) an object is a copy of, whether a file or code made the
     /// copy; empty when it is none.
     static std::string PrefabOf(const SceneObject& object);
+    /// Marks an object a scene builds only when no object with a component of that type runs
+    /// yet (a game's systems that travel from scene to scene): its file says "once": typeName.
+    /// When one runs, the file's references to the object, and by path to what lies under it,
+    /// reach the running one instead.
+    static void BuildOnce(SceneObject& object, std::string typeName);
+    /// The type an object is built once for; empty when it is built every time.
+    static std::string OnceOf(const SceneObject& object);
     /// Validates a scene, prefab or asset file without waking anything: it is
     /// built under an inactive object, which is then removed. Reports also go to the log.
     static std::vector<SceneFileProblem> Check(std::string_view text, std::string_view file);

@@ -219,6 +219,9 @@ public:
             Pair(o, *fresh, "&" + std::to_string(ids_.at(&o)), "");
             return;
         }
+        // What lies under an object built once is named by its path from it, so references reach a
+        // running one that took its place.
+        if (!SceneFile::OnceOf(o).empty()) Pair(o, o, "&" + std::to_string(ids_.at(&o)), "");
         for (auto& child : o.children()) AssignIds(*child);
     }
 
@@ -258,6 +261,7 @@ public:
         Ordered out = Ordered::object();
         out["id"] = ids_.at(&o);
         out["name"] = o.name();
+        if (std::string once = SceneFile::OnceOf(o); !once.empty()) out["once"] = once;
         if (o.tag() != "Untagged") out["tag"] = o.tag();
         if (o.layer() != 0) out["layer"] = o.layer();
         if (!o.activeSelf()) out["active"] = false;
@@ -298,10 +302,31 @@ public:
                 components.push_back(std::move(written));
         }
         if (!components.empty()) out["components"] = std::move(components);
+        Ordered added = Ordered::object();
+        Added(o, fresh, "", place, added);
+        if (!added.empty()) out["add"] = std::move(added);
         Ordered overrides = Ordered::object();
         Overrides(o, fresh, "", place, overrides);
         if (!overrides.empty()) out["overrides"] = std::move(overrides);
         return out;
+    }
+
+    /// Components added under a copy's root, by path.
+    void Added(const SceneObject& o, const SceneObject& fresh, const std::string& path, const std::string& place,
+               Ordered& out) {
+        auto mine = Children(o), theirs = Children(fresh);
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const SceneObject& child = *mine[i];
+            std::string at = path.empty() ? child.name() : path + "/" + child.name();
+            Ordered components = Ordered::array();
+            for (std::size_t c = theirs[i]->components().size(); c < child.components().size(); ++c) {
+                place_ = place + "/" + child.name();
+                if (auto written = WriteComponent(*child.components()[c]); !written.is_null())
+                    components.push_back(std::move(written));
+            }
+            if (!components.empty()) out[at] = std::move(components);
+            Added(child, *theirs[i], at, place + "/" + child.name(), out);
+        }
     }
 
     void Overrides(const SceneObject& o, const SceneObject& fresh, const std::string& path, const std::string& place,
@@ -375,10 +400,8 @@ public:
     }
 
     bool SameShape(const SceneObject& a, const SceneObject& b, bool root) {
-        // The copy's root may carry components of its own after the prefab's.
-        if (a.children().size() != b.children().size() || a.components().size() < b.components().size() ||
-            (!root && a.components().size() != b.components().size()))
-            return false;
+        // The copy may carry components of its own after the prefab's.
+        if (a.children().size() != b.children().size() || a.components().size() < b.components().size()) return false;
         if (!root && (a.name() != b.name() || a.tag() != b.tag() || a.layer() != b.layer() ||
                       a.activeSelf() != b.activeSelf() || TransformOf(a, true) != TransformOf(b, true)))
             return false;
@@ -391,13 +414,19 @@ public:
     }
 
     /// Names what lies under a copy by its path, and maps the fresh copy's objects onto the copy's.
-    void Pair(const SceneObject& o, const SceneObject& fresh, const std::string& text, const std::string& path) {
-        alias_[&fresh] = &o;
-        if (!path.empty()) paths_[&o] = text + "/" + path;
+    void Pair(const SceneObject& o, const SceneObject& fresh, const std::string& text, const std::string& path,
+              const SceneObject* root = nullptr) {
+        if (!root) root = &o;
+        if (&fresh != &o) alias_[&fresh] = &o;
+        // A path names the first child of each name; an object behind a namesake keeps its id.
+        if (!path.empty()) {
+            const Transform* found = root->transform().Find(path);
+            if (found && &found->gameObject() == &o) paths_[&o] = text + "/" + path;
+        }
         auto mine = Children(o), theirs = Children(fresh);
         for (std::size_t i = 0; i < mine.size(); ++i) {
             const SceneObject& child = *mine[i];
-            Pair(child, *theirs[i], text, path.empty() ? child.name() : path + "/" + child.name());
+            Pair(child, *theirs[i], text, path.empty() ? child.name() : path + "/" + child.name(), root);
         }
     }
 
