@@ -1,25 +1,21 @@
 #include "content/Assets.h"
 
-#include "content/Creatures.h"
 #include "content/Meshes.h"
-#include "content/Props.h"
 #include "content/Sounds.h"
+#include "engine/animation/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/rendering/BuiltinShaders.h"
 #include "engine/rendering/FogOverride.h"
-#include "engine/rendering/Light.h"
+#include "engine/rendering/Material.h"
 #include "engine/rendering/VolumeProfile.h"
-#include "game/audio/PoolableSound.h"
 
 namespace content {
 
 using namespace engine;
 
 namespace {
-
-std::shared_ptr<Assets> g_assets;
 
 std::shared_ptr<AnimatorController> FlashlightController() {
     // "idle" holds the light at full strength; "off" flickers it out and tells the flashlight at its end;
@@ -120,58 +116,7 @@ std::shared_ptr<Material> Mat(const std::string& name, const Color& color) {
     return Named("materials/" + name, m);
 }
 
-template <typename T>
-std::shared_ptr<T> File(const std::string& name) {
-    return std::dynamic_pointer_cast<T>(SceneFile::LoadAsset(name));
-}
-
-std::shared_ptr<AudioClip> Clip(const std::string& name) {
-    return std::dynamic_pointer_cast<AudioClip>(SceneFile::LoadAsset("sounds/" + name));
-}
-
-std::shared_ptr<Prefab> SoundTemplate(const std::string& name, std::vector<game::SoundProfile> profiles, bool loop) {
-    return std::make_shared<Prefab>(name, [profiles, loop](SceneObject& root) {
-        auto* src = root.AddComponent<AudioSource>();
-        src->playOnAwake(false);
-        src->loop(loop);
-        auto* sound = root.AddComponent<game::PoolableSound>();
-        sound->sounds = profiles;
-        sound->source = Ref<AudioSource>(src);
-    });
-}
-
-void LoadSounds(Sounds& s) {
-    for (int i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        s.stepConcrete[i] = Clip("step_concrete_" + n);
-        s.stepMetal[i] = Clip("step_metal_" + n);
-        s.stepWater[i] = Clip("step_water_" + n);
-        s.stepWood[i] = Clip("step_wood_" + n);
-    }
-    s.heartbeat = Clip("heartbeat");
-    s.breathing = Clip("breathing");
-    s.scream = Clip("scream");
-    s.screamLow = Clip("scream_low");
-    s.drone = Clip("drone");
-    s.dripAmbience = Clip("drips");
-    s.doorCreak = Clip("door_creak");
-    s.doorSlam = Clip("door_slam");
-    s.chaseMusic = Clip("chase_music");
-    s.deathMusic = Clip("death_music");
-    s.menuMusic = Clip("menu_music");
-    s.click = Clip("ui_click");
-    s.typing = Clip("ui_typing");
-    s.slide = Clip("slide");
-    s.bodyDrop = Clip("body_drop");
-    s.thud = Clip("thud");
-    s.bleeding = Clip("bleeding");
-    s.lampHum = Clip("lamp_hum");
-    s.stab = Clip("stab");
-}
-
 }  // namespace
-
-Assets& TheAssets() { return *g_assets; }
 
 void MakeAssets() {
     static const bool generators = [] {
@@ -183,19 +128,7 @@ void MakeAssets() {
         return true;
     }();
     (void)generators;
-    g_assets = std::make_shared<Assets>();
-    Assets& a = *g_assets;
-    a.playerState = File<std::remove_reference_t<decltype(*a.playerState)>>("assets/PlayerState");
-    a.maxSlideSpeed = File<std::remove_reference_t<decltype(*a.maxSlideSpeed)>>("assets/MaxSlideSpeed");
-    a.crawlCooldown = File<std::remove_reference_t<decltype(*a.crawlCooldown)>>("assets/CrawlCooldown");
-    a.scareMeter = File<std::remove_reference_t<decltype(*a.scareMeter)>>("assets/ScareMeter");
-    a.music = File<std::remove_reference_t<decltype(*a.music)>>("assets/Music");
-    a.levelCounter = File<std::remove_reference_t<decltype(*a.levelCounter)>>("assets/LevelCounter");
-    a.fun = File<std::remove_reference_t<decltype(*a.fun)>>("assets/Fun");
-    a.funBonus = File<std::remove_reference_t<decltype(*a.funBonus)>>("assets/FunBonus");
-    a.lastNote = File<std::remove_reference_t<decltype(*a.lastNote)>>("assets/LastNote");
-    a.sensitivity = File<std::remove_reference_t<decltype(*a.sensitivity)>>("assets/Sensitivity");
-    a.fov = File<std::remove_reference_t<decltype(*a.fov)>>("assets/FieldOfView");
+
     // The player's render volume: its fog is what day and night move.
     auto atmosphere = Named("profiles/Atmosphere", std::make_shared<VolumeProfile>());
     auto& fog = atmosphere->Add<FogOverride>();
@@ -203,40 +136,29 @@ void MakeAssets() {
     fog.maxDistance = 45;
     fog.startDistance = 5;
     Resources::Register("shaders/Dither", std::const_pointer_cast<Shader>(BuiltinShaders::Dither()));
-    a.mixer = Named("mixers/Master", AudioMixer::Create("Master"));
-    a.mixer->ExposeParameter("volume", 0);
+    Named("mixers/Master", AudioMixer::Create("Master"))->ExposeParameter("volume", 0);
 
-    LoadSounds(a.sounds);
+    Named("animators/flashlight", FlashlightController());
+    Named("animators/door", DoorController());
+    Named("animators/monster", MonsterController());
+    Named("animators/player_body", PlayerBodyController());
+    Named("animators/prop", PropController());
+    Named("animators/radio", RadioController());
+    Named("animators/heart", MonsterController());  // a beating heart: its speed is all that changes
 
-    a.flashlightController = Named("animators/flashlight", FlashlightController());
-    a.doorController = Named("animators/door", DoorController());
-    a.monsterController = Named("animators/monster", MonsterController());
-    a.playerBodyController = Named("animators/player_body", PlayerBodyController());
-    a.propController = Named("animators/prop", PropController());
-    a.radioController = Named("animators/radio", RadioController());
-    a.heartController =
-        Named("animators/heart", MonsterController());  // a beating heart: its speed is all that changes
-
-    a.concrete = Mat("concrete", Color(0.42f, 0.41f, 0.38f, 1));
-    a.metal = Mat("metal_grating", Color(0.35f, 0.37f, 0.4f, 1));
-    a.wood = Mat("rotten_wood", Color(0.36f, 0.25f, 0.16f, 1));
-    a.water = Mat("standing_water", Color(0.12f, 0.16f, 0.15f, 0.9f));
-    a.wallpaper = Mat("peeling_wallpaper", Color(0.45f, 0.42f, 0.3f, 1));
-    a.flesh = Mat("flesh", Color(0.45f, 0.08f, 0.07f, 1));
-    a.itemWorld = Mat("item_world", Color(0.7f, 0.65f, 0.5f, 1));
-    a.itemInspect = Mat("item_inspect", Color(0.9f, 0.85f, 0.7f, 1));
-    a.quad = Mat("inspect_quad", Color(0, 0, 0, 0));
-    a.quad->SetColor("_MainColor", Color(0, 0, 0, 0));
-    a.particles = Mat("fun_particles", Color::white());
-    a.screen = Mat("flicker_screen", Color(0.6f, 0.8f, 0.7f, 1));
+    Mat("concrete", Color(0.42f, 0.41f, 0.38f, 1));
+    Mat("metal_grating", Color(0.35f, 0.37f, 0.4f, 1));
+    Mat("rotten_wood", Color(0.36f, 0.25f, 0.16f, 1));
+    Mat("standing_water", Color(0.12f, 0.16f, 0.15f, 0.9f));
+    Mat("peeling_wallpaper", Color(0.45f, 0.42f, 0.3f, 1));
+    Mat("flesh", Color(0.45f, 0.08f, 0.07f, 1));
+    Mat("item_world", Color(0.7f, 0.65f, 0.5f, 1));
+    Mat("item_inspect", Color(0.9f, 0.85f, 0.7f, 1));
+    Mat("inspect_quad", Color(0, 0, 0, 0))->SetColor("_MainColor", Color(0, 0, 0, 0));
+    Mat("fun_particles", Color::white());
+    Mat("flicker_screen", Color(0.6f, 0.8f, 0.7f, 1));
     Mat("Skin", Color(0.75f, 0.72f, 0.68f, 1));
     Mat("Cloth", Color(0.2f, 0.2f, 0.22f, 1));
-
-    a.uiClickSound = File<Prefab>("prefabs/UIClick");
-    a.typingSound = File<Prefab>("prefabs/UITyping");
-    a.poolSound = File<Prefab>("prefabs/PooledSound");
-    a.sun = File<Prefab>("prefabs/Sun");
-    a.replacementCrate = File<Prefab>("prefabs/FallenCrate");
 }
 
 }  // namespace content

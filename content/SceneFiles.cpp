@@ -1,5 +1,5 @@
-// The game's scenes as files: writing them from the C++ builders, registering
-// them from the content folder once they are files, and checking them.
+// The game's scenes as files: registering them from the content folder,
+// checking them, and writing what the build list's builders make.
 #include "content/SceneFiles.h"
 
 #include <nlohmann/json.hpp>

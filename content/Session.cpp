@@ -27,16 +27,15 @@
 #endif
 #include "engine/rendering/RenderService.h"
 #include "engine/ui/UI.h"
+#include "game/audio/MusicSoundHandler.h"
+#include "game/core/Counter.h"
+#include "game/core/ObjectFloat.h"
+#include "game/core/PlayerState.h"
 #include "game/effects/DayNightManager.h"
 #include "game/effects/FlashLight.h"
 #include "game/effects/TypedText.h"
 #include "game/enemies/CrawlingMonsterBehavior.h"
 #include "game/enemies/PatrolMonsterBehavior.h"
-#include "game/audio/MusicSoundHandler.h"
-#include "game/core/Counter.h"
-#include "game/core/ObjectFloat.h"
-#include "game/core/PlayerState.h"
-#include "game/scripting/FunStat.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadFader.h"
 #include "game/flow/PauseMenuBehavior.h"
@@ -44,6 +43,7 @@
 #include "game/interaction/ItemUI.h"
 #include "game/player/HeartBeatBehavior.h"
 #include "game/player/PlayerMovement.h"
+#include "game/scripting/FunStat.h"
 #include "game/services/Quorl_CanvasController.h"
 
 namespace content {

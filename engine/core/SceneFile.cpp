@@ -445,8 +445,9 @@ private:
             return false;
         if (auto add = o.find("add"); add != o.end()) {
             if (!prefab || !add->is_object()) {
-                Report(place, "\"add\" is for a prefab's copy: an object of child paths and the components they get; "
-                              "the object is not built");
+                Report(place,
+                       "\"add\" is for a prefab's copy: an object of child paths and the components they get; "
+                       "the object is not built");
                 return false;
             }
             for (auto& [path, cs] : add->items())

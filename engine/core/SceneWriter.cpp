@@ -287,6 +287,7 @@ public:
         Ordered out = Ordered::object();
         out["id"] = ids_.at(&o);
         out["name"] = o.name();
+        if (std::string once = SceneFile::OnceOf(o); !once.empty()) out["once"] = once;
         out["prefab"] = SceneFile::PrefabOf(o);
         if (o.tag() != fresh.tag()) out["tag"] = o.tag();
         if (o.layer() != fresh.layer()) out["layer"] = o.layer();

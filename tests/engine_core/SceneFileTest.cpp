@@ -456,7 +456,8 @@ TEST_F(SceneFileTest, APrefabsCopyIsWrittenAsThePrefabAndItsOverrides) {
     EXPECT_FALSE(tuned.contains("children")) << saved;
     EXPECT_EQ(tuned["transform"], nlohmann::json::parse(R"({ "position": [0, 3, 0], "rotation": [0, 0, 0] })"));
     EXPECT_EQ(tuned["overrides"], nlohmann::json::parse(R"({ "FileProbe": { "speed": 5 },
-        "Bulb:FileProbe": { "label": "bright" } })")) << saved;
+        "Bulb:FileProbe": { "label": "bright" } })"))
+        << saved;
     EXPECT_EQ(tuned["components"].size(), 1u);
     EXPECT_EQ(doc["objects"][1]["components"][0]["peer"], "&1/Bulb:FileProbe");
 
