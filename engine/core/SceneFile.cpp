@@ -491,7 +491,8 @@ private:
         if (!Acceptable(o, place, prefabAsset)) return nullptr;
         std::string once;
         if (auto on = o.find("once"); on != o.end()) {
-            if (!on->is_string() || !FieldRegistry::Find(on->get<std::string>())) {
+            const TypeFields* onceType = on->is_string() ? FieldRegistry::Find(on->get<std::string>()) : nullptr;
+            if (!onceType || onceType->kind != FieldOwnerKind::Component) {
                 Report(place, "\"once\" " + Shown(*on) + " is not a component type");
             } else if (into) {
                 Report(place, "\"once\" is for objects of a scene, not a prefab's root (ignored)");

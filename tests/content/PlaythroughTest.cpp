@@ -138,7 +138,8 @@ TEST(PlaythroughTest, TheTrackPlaysTheGameFrameForFrameAsTheLevelsWereMadeFor) {
     for (std::string line; std::getline(in, line);) expected.push_back(line);
     content::DemoResult run = content::RunDemo({}, nullptr);
     EXPECT_EQ(run.summary,
-              "reached EndScreen in 5323 frames (100.12 s); levels reached: Level1, Level2, Level3, Level4; "
+              "summary: reached EndScreen in 5323 frames (100.12 s); levels reached: Level1, Level2, Level3, "
+              "Level4; "
               "1 death, 1 relive; 7 fades, 30 host calls, 0 errors")
         << Lines(run.errorLines);
     ASSERT_EQ(run.hashes.size(), expected.size());
