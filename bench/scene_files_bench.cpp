@@ -1,12 +1,12 @@
 // Scene files: the first level loaded from its file (parse, build, wake, nav
 // mesh), and parse plus build alone against parsing the same text with
-// nlohmann-json and nothing else. The file is the first level's builder saved.
+// nlohmann-json and nothing else. The file is the game's own, content/scenes/Level1.json.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "content/SceneFiles.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
 #include "engine/navigation/NavigationService.h"
 
@@ -24,9 +24,8 @@ Level FirstLevel() {
     options.logToStderr = false;
     options.contentDir = CRAWLSPACE_CONTENT_DIR;
     Level level{std::make_unique<Runtime>(options), {}};
-    std::vector<SceneFileProblem> problems;
-    for (auto& scene : content::SaveScenes(problems))
-        if (scene.name == content::kLevels[0]) level.text = scene.text;
+    content::RegisterScenes();  // the resources code makes
+    level.text = Resources::LoadText("scenes/Level1.json").value_or("");
     return level;
 }
 

@@ -1,17 +1,21 @@
 #include "content/Assets.h"
 
+#include "content/Meshes.h"
 #include "content/Sounds.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/rendering/Light.h"
-#include "game/audio/PoolableSound.h"
+#include "engine/animation/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneFile.h"
+#include "engine/rendering/BuiltinShaders.h"
+#include "engine/rendering/FogOverride.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/VolumeProfile.h"
 
 namespace content {
 
 using namespace engine;
 
 namespace {
-
-std::shared_ptr<Assets> g_assets;
 
 std::shared_ptr<AnimatorController> FlashlightController() {
     // "idle" holds the light at full strength; "off" flickers it out and tells the flashlight at its end;
@@ -100,103 +104,61 @@ std::shared_ptr<AnimatorController> RadioController() {
     return c;
 }
 
+template <typename T>
+std::shared_ptr<T> Named(const std::string& name, std::shared_ptr<T> asset) {
+    Resources::Register(name, asset);
+    return asset;
+}
+
 std::shared_ptr<Material> Mat(const std::string& name, const Color& color) {
     auto m = std::make_shared<Material>(name);
     m->color(color);
-    return m;
-}
-
-std::shared_ptr<Prefab> SoundTemplate(const std::string& name, std::vector<game::SoundProfile> profiles, bool loop) {
-    return std::make_shared<Prefab>(name, [profiles, loop](SceneObject& root) {
-        auto* src = root.AddComponent<AudioSource>();
-        src->playOnAwake(false);
-        src->loop(loop);
-        auto* sound = root.AddComponent<game::PoolableSound>();
-        sound->sounds = profiles;
-        sound->source = Ref<AudioSource>(src);
-    });
-}
-
-void LoadSounds(Sounds& s) {
-    for (int i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        s.stepConcrete[i] = LoadSound("step_concrete_" + n);
-        s.stepMetal[i] = LoadSound("step_metal_" + n);
-        s.stepWater[i] = LoadSound("step_water_" + n);
-        s.stepWood[i] = LoadSound("step_wood_" + n);
-    }
-    s.heartbeat = LoadSound("heartbeat");
-    s.breathing = LoadSound("breathing");
-    s.scream = LoadSound("scream");
-    s.screamLow = LoadSound("scream_low");
-    s.drone = LoadSound("drone");
-    s.dripAmbience = LoadSound("drips");
-    s.doorCreak = LoadSound("door_creak");
-    s.doorSlam = LoadSound("door_slam");
-    s.chaseMusic = LoadSound("chase_music");
-    s.deathMusic = LoadSound("death_music");
-    s.menuMusic = LoadSound("menu_music");
-    s.click = LoadSound("ui_click");
-    s.typing = LoadSound("ui_typing");
-    s.slide = LoadSound("slide");
-    s.bodyDrop = LoadSound("body_drop");
-    s.thud = LoadSound("thud");
-    s.bleeding = LoadSound("bleeding");
-    s.lampHum = LoadSound("lamp_hum");
-    s.stab = LoadSound("stab");
+    return Named("materials/" + name, m);
 }
 
 }  // namespace
 
-Assets& TheAssets() { return *g_assets; }
-
 void MakeAssets() {
-    g_assets = std::make_shared<Assets>();
-    Assets& a = *g_assets;
-    a.funBonus->multiplier = 2;
-    a.funBonus->totalIterations = 1;
-    a.mixer = AudioMixer::Create("Master");
-    a.mixer->ExposeParameter("volume", 0);
+    static const bool generators = [] {
+        // A clip for each sound file, made when a scene first names it.
+        SceneFile::AddGenerator("sounds/", [](std::string_view name, std::string&) -> std::shared_ptr<SharedAsset> {
+            return LoadSound(name);
+        });
+        RegisterMeshGenerators();
+        return true;
+    }();
+    (void)generators;
 
-    LoadSounds(a.sounds);
+    // The player's render volume: its fog is what day and night move.
+    auto atmosphere = Named("profiles/Atmosphere", std::make_shared<VolumeProfile>());
+    auto& fog = atmosphere->Add<FogOverride>();
+    fog.color = Color(0.05f, 0.05f, 0.1f, 1);
+    fog.maxDistance = 45;
+    fog.startDistance = 5;
+    Resources::Register("shaders/Dither", std::const_pointer_cast<Shader>(BuiltinShaders::Dither()));
+    Named("mixers/Master", AudioMixer::Create("Master"))->ExposeParameter("volume", 0);
 
-    a.flashlightController = FlashlightController();
-    a.doorController = DoorController();
-    a.monsterController = MonsterController();
-    a.playerBodyController = PlayerBodyController();
-    a.propController = PropController();
-    a.radioController = RadioController();
-    a.heartController = MonsterController();  // a beating heart: its speed is all that changes
+    Named("animators/flashlight", FlashlightController());
+    Named("animators/door", DoorController());
+    Named("animators/monster", MonsterController());
+    Named("animators/player_body", PlayerBodyController());
+    Named("animators/prop", PropController());
+    Named("animators/radio", RadioController());
+    Named("animators/heart", MonsterController());  // a beating heart: its speed is all that changes
 
-    a.concrete = Mat("concrete", Color(0.42f, 0.41f, 0.38f, 1));
-    a.metal = Mat("metal_grating", Color(0.35f, 0.37f, 0.4f, 1));
-    a.wood = Mat("rotten_wood", Color(0.36f, 0.25f, 0.16f, 1));
-    a.water = Mat("standing_water", Color(0.12f, 0.16f, 0.15f, 0.9f));
-    a.wallpaper = Mat("peeling_wallpaper", Color(0.45f, 0.42f, 0.3f, 1));
-    a.flesh = Mat("flesh", Color(0.45f, 0.08f, 0.07f, 1));
-    a.itemWorld = Mat("item_world", Color(0.7f, 0.65f, 0.5f, 1));
-    a.itemInspect = Mat("item_inspect", Color(0.9f, 0.85f, 0.7f, 1));
-    a.quad = Mat("inspect_quad", Color(0, 0, 0, 0));
-    a.quad->SetColor("_MainColor", Color(0, 0, 0, 0));
-    a.particles = Mat("fun_particles", Color::white());
-    a.screen = Mat("flicker_screen", Color(0.6f, 0.8f, 0.7f, 1));
-
-    a.uiClickSound = SoundTemplate("UIClick", {{a.sounds.click, 0.8f, 1, 0.95f, 1.05f}}, false);
-    a.typingSound = SoundTemplate("UITyping", {{a.sounds.typing, 0.5f, 0.6f, 1, 1}}, true);
-    a.poolSound = SoundTemplate("PooledSound",
-                                {{a.sounds.thud, 0.6f, 1, 0.8f, 1.1f},
-                                 {a.sounds.doorCreak, 0.4f, 0.7f, 0.7f, 1},
-                                 {a.sounds.breathing, 0.3f, 0.5f, 0.9f, 1.1f}},
-                                false);
-    a.sun = std::make_shared<Prefab>("Sun", [](SceneObject& root) {
-        auto* light = root.AddComponent<Light>();
-        light->type(LightType::Directional);
-        light->intensity(1.5f);
-        root.transform().rotation(Euler(50, -30, 0));
-    });
-    a.replacementCrate = std::make_shared<Prefab>("FallenCrate", [](SceneObject& root) {
-        root.AddComponent<BoxCollider>()->size({1, 1, 1});
-    });
+    Mat("concrete", Color(0.42f, 0.41f, 0.38f, 1));
+    Mat("metal_grating", Color(0.35f, 0.37f, 0.4f, 1));
+    Mat("rotten_wood", Color(0.36f, 0.25f, 0.16f, 1));
+    Mat("standing_water", Color(0.12f, 0.16f, 0.15f, 0.9f));
+    Mat("peeling_wallpaper", Color(0.45f, 0.42f, 0.3f, 1));
+    Mat("flesh", Color(0.45f, 0.08f, 0.07f, 1));
+    Mat("item_world", Color(0.7f, 0.65f, 0.5f, 1));
+    Mat("item_inspect", Color(0.9f, 0.85f, 0.7f, 1));
+    Mat("inspect_quad", Color(0, 0, 0, 0))->SetColor("_MainColor", Color(0, 0, 0, 0));
+    Mat("fun_particles", Color::white());
+    Mat("flicker_screen", Color(0.6f, 0.8f, 0.7f, 1));
+    Mat("Skin", Color(0.75f, 0.72f, 0.68f, 1));
+    Mat("Cloth", Color(0.2f, 0.2f, 0.22f, 1));
 }
 
 }  // namespace content

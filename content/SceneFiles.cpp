@@ -1,5 +1,5 @@
-// The game's scenes as files: writing them from the C++ builders, registering
-// them from the content folder once they are files, and checking them.
+// The game's scenes as files: registering them from the content folder,
+// checking them, and writing what the build list's builders make.
 #include "content/SceneFiles.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +12,7 @@
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneWriter.h"
 
@@ -32,24 +33,47 @@ std::unique_ptr<Runtime> OwnRuntime() {
     options.contentDir = CRAWLSPACE_CONTENT_DIR;
     return std::make_unique<Runtime>(options);
 }
+
+/// The scene names of a build list in order; what is wrong with it goes to problems.
+std::vector<std::string> ReadBuildList(const std::string& text, const std::string& file,
+                                       std::vector<std::string>& problems) {
+    std::vector<std::string> names;
+    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+        problems.push_back(file + ": expected { \"scenes\": [ names in build order ] }");
+        return names;
+    }
+    for (const auto& name : list["scenes"]) {
+        if (!name.is_string() || !IsSafeResourceName(name.get<std::string>())) {
+            problems.push_back(file + ": " + name.dump() + " is not a scene name");
+            continue;
+        }
+        names.push_back(name.get<std::string>());
+    }
+    return names;
+}
+
+int CheckBuildList(const std::string& text, const std::string& path, std::ostream& out) {
+    std::vector<std::string> problems;
+    for (const std::string& name : ReadBuildList(text, path, problems)) {
+        std::error_code ec;
+        auto scene = std::filesystem::path(path).parent_path() / (SceneResource(name) + ".json");
+        if (!std::filesystem::is_regular_file(scene, ec))
+            problems.push_back(path + ": scene \"" + name + "\" has no file " + SceneResource(name) + ".json");
+    }
+    for (const std::string& p : problems) out << p << '\n';
+    return static_cast<int>(problems.size());
+}
 }  // namespace
 
 void RegisterSceneFiles() {
     // The build order is data too: build.json lists the scenes, the first one is build index 0.
     auto text = Resources::LoadText(kBuildList);
     if (!text) return;
-    nlohmann::json list = nlohmann::json::parse(*text, nullptr, false);
-    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
-        Log::Error(std::string(kBuildList) + ": expected { \"scenes\": [ names in build order ] }");
-        return;
-    }
-    for (const auto& name : list["scenes"]) {
-        if (!name.is_string() || !IsSafeResourceName(name.get<std::string>())) {
-            Log::Error(std::string(kBuildList) + ": " + name.dump() + " is not a scene name");
-            continue;
-        }
-        SceneFile::AddToBuild(name.get<std::string>(), SceneResource(name.get<std::string>()));
-    }
+    std::vector<std::string> problems;
+    for (const std::string& name : ReadBuildList(*text, kBuildList, problems))
+        SceneFile::AddToBuild(name, SceneResource(name));
+    for (const std::string& p : problems) Log::Error(p);
 }
 
 std::vector<SavedScene> SaveScenes(std::vector<SceneFileProblem>& problems) {
@@ -76,6 +100,7 @@ std::vector<SavedScene> SaveScenes(std::vector<SceneFileProblem>& problems) {
 
 bool SaveScenesTo(const std::string& dir, std::vector<SceneFileProblem>& problems) {
     namespace fs = std::filesystem;
+    auto own = OwnRuntime();
     bool ok = true;
     nlohmann::json names = nlohmann::json::array();
     for (const SavedScene& scene : SaveScenes(problems)) {
@@ -115,6 +140,10 @@ int CheckFiles(const std::vector<std::string>& paths, std::ostream& out) {
         }
         std::stringstream text;
         text << in.rdbuf();
+        if (std::filesystem::path(path).filename() == kBuildList) {
+            count += CheckBuildList(text.str(), path, out);
+            continue;
+        }
         for (const SceneFileProblem& p : SceneFile::Check(text.str(), path)) {
             out << p.Text() << '\n';
             ++count;

@@ -1,6 +1,7 @@
 #pragma once
 // The game's scenes as files (content/scenes/*.json, content/build.json):
-// written from the C++ builders, registered from the content folder, checked.
+// registered from the content folder, checked, and written as the engine
+// writes them.
 
 #include <ostream>
 #include <string>
@@ -16,8 +17,8 @@ struct SavedScene {
 };
 
 /// Every scene RegisterScenes puts in the build, as the file of what its
-/// builder makes (before anything wakes), in build order. What a file cannot
-/// hold (a C++ action, an asset not registered under a name) goes to problems.
+/// builder (a file's or C++) makes before anything wakes, in build order. What
+/// a file cannot hold (a C++ action, an asset not registered under a name) goes to problems.
 std::vector<SavedScene> SaveScenes(std::vector<engine::SceneFileProblem>& problems);
 /// SaveScenes written to dir/scenes/<Name>.json, with dir/build.json; false when a file could not be written.
 bool SaveScenesTo(const std::string& dir, std::vector<engine::SceneFileProblem>& problems);

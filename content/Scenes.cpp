@@ -4,6 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/Pictures.h"
+#include "content/SceneFiles.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/services/ADList.h"
 
@@ -38,14 +39,7 @@ void RegisterScenes() {
     nav.agentHeight = 1.0f;
     NavMesh::settings(nav);
 
-    SceneManager::AddToBuild(kFrameworkScene, BuildFrameworkCanvas);
-    SceneManager::AddToBuild(kTitleScene, BuildTitle);
-    SceneManager::AddToBuild(kLevels[0], BuildLevel1);
-    SceneManager::AddToBuild(kLevels[1], BuildLevel2);
-    SceneManager::AddToBuild(kLevels[2], BuildLevel3);
-    SceneManager::AddToBuild(kLevels[3], BuildLevel4);
-    SceneManager::AddToBuild(kDeathScene, BuildDeathScreen);
-    SceneManager::AddToBuild(kEndScene, BuildEndScreen);
+    RegisterSceneFiles();
 }
 
 }  // namespace content

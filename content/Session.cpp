@@ -12,7 +12,6 @@
 #include <sstream>
 #include <thread>
 
-#include "content/Assets.h"
 #include "content/Scenes.h"
 #include "content/StateHash.h"
 #include "content/Track.h"
@@ -21,12 +20,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneFile.h"
 #include "engine/host/Host.h"
 #if CRAWLSPACE_JAVA_HOST
 #include "engine/host/JavaHost.h"
 #endif
 #include "engine/rendering/RenderService.h"
 #include "engine/ui/UI.h"
+#include "game/audio/MusicSoundHandler.h"
+#include "game/core/Counter.h"
+#include "game/core/ObjectFloat.h"
+#include "game/core/PlayerState.h"
 #include "game/effects/DayNightManager.h"
 #include "game/effects/FlashLight.h"
 #include "game/effects/TypedText.h"
@@ -39,6 +43,7 @@
 #include "game/interaction/ItemUI.h"
 #include "game/player/HeartBeatBehavior.h"
 #include "game/player/PlayerMovement.h"
+#include "game/scripting/FunStat.h"
 #include "game/services/Quorl_CanvasController.h"
 
 namespace content {
@@ -216,15 +221,21 @@ private:
         return t ? t->text() : "";
     }
 
+    /// A shared asset of the game's files, by name.
+    template <typename T>
+    static std::shared_ptr<T> Shared(std::string_view name) {
+        return std::dynamic_pointer_cast<T>(SceneFile::LoadAsset(name));
+    }
+
     void Player() {
-        Assets& a = TheAssets();
         auto* player = FindObjectOfType<game::PlayerMovement>();
         if (!player) return;
         static const char* kStates[] = {"walking", "sliding", "crawling"};
         Report("player", kStates[static_cast<int>(player->currentState())]);
         Report("player pull", player->isPulling() ? "pulling" : "released");
         static const char* kCamera[] = {"menu", "free look", "taken by a look-at target"};
-        Report("player camera", kCamera[static_cast<int>(a.playerState->cameraState())]);
+        if (auto state = Shared<game::PlayerState>("assets/PlayerState"))
+            Report("player camera", kCamera[static_cast<int>(state->cameraState())]);
         if (auto* light = player->GetComponentInChildren<game::FlashLight>(true)) {
             Report("flashlight", !light->Activated ? "not yet found"
                                  : light->toggle() ? "switched on"
@@ -237,10 +248,13 @@ private:
         }
         if (auto* day = player->GetComponentInChildren<game::DayNightManager>())
             Report("day and night", "sun toward " + Fixed(day->targetLighting));
-        Report("music", a.music->musicClip ? a.music->musicClip->name : "none");
-        Report("fun meter", "level " + Fixed(a.fun->currentLevel()));
-        Report("level counter", std::to_string(a.levelCounter->Iteration()));
-        Report("setting look sensitivity", Fixed(a.sensitivity->Value()));
+        if (auto music = Shared<game::MusicSoundHandler>("assets/Music"))
+            Report("music", music->musicClip ? music->musicClip->name : "none");
+        if (auto fun = Shared<game::FunStat>("assets/Fun")) Report("fun meter", "level " + Fixed(fun->currentLevel()));
+        if (auto counter = Shared<game::Counter>("assets/LevelCounter"))
+            Report("level counter", std::to_string(counter->Iteration()));
+        if (auto sensitivity = Shared<game::ObjectFloat>("assets/Sensitivity"))
+            Report("setting look sensitivity", Fixed(sensitivity->Value()));
     }
 
     void Interface() {

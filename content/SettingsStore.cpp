@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "game/flow/VolumeSlider.h"
 
 namespace content {
@@ -41,6 +42,21 @@ void SettingsStore::Awake() {
     }
     std::string key = volumeKey;
     slider->onValueChanged.Add(*this, [key](float v) { Store(key, v); });
+}
+
+}  // namespace content
+
+namespace content {
+
+ENGINE_FIELDS(SettingsStore::Entry) {
+    f.Field("key", &T::key);
+    f.Field("value", &T::value);
+}
+
+ENGINE_FIELDS(SettingsStore) {
+    f.Field("entries", &T::entries);
+    f.Field("volumeKey", &T::volumeKey);
+    f.Field("volume", &T::volume);
 }
 
 }  // namespace content

@@ -592,6 +592,7 @@ int Animator::MapBonesByName() {
         }
     };
     walk(walk, transform());
+    bonesByName_ = true;
     return static_cast<int>(mapped.count());
 }
 
@@ -667,6 +668,7 @@ ENGINE_FIELDS(Animator) {
     f.Field("keepAnimatorStateOnDisable", &T::keepAnimatorStateOnDisable);
     f.Property("speed", &T::speed, &T::speed).Min(0);
     f.Property("runtimeAnimatorController", &T::runtimeAnimatorController, &T::runtimeAnimatorController);
+    f.Property("bonesByName", &T::bonesByName, &T::bonesByName);
 }
 
 }  // namespace engine

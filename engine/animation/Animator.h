@@ -104,6 +104,11 @@ public:
     /// Maps every descendant named after a bone ("Head", "Spine"), the first found
     /// depth first; returns how many bones it mapped.
     int MapBonesByName();
+    /// Whether the bones were mapped by name; a file that sets it maps them so once its objects exist.
+    bool bonesByName() const { return bonesByName_; }
+    void bonesByName(bool value) {
+        if (value) MapBonesByName();
+    }
     /// Whether any bone is mapped.
     bool isHuman() const;
 
@@ -190,6 +195,7 @@ private:
     std::uint32_t ikReceiversVersion_ = ~0u;   // the object's components version they were listed at
 
     std::array<Ref<Transform>, kHumanBoneCount> bones_;
+    bool bonesByName_ = false;
     std::bitset<kHumanBoneCount> unmappedReported_;
     bool inIKPass_ = false;
     bool warnedOutsidePass_ = false;

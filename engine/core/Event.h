@@ -5,12 +5,24 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+
+/// A handler wired as data (by a scene file or a builder that a file must be
+/// able to hold): a declared operation of the target, called with the stored
+/// argument, or with the event's own value when there is none.
+struct EventWire {
+    Ref<Object> target;
+    std::string operation;
+    MessageArg arg;
+    bool hasArg = false;
+};
 
 /// A multicast callback. Adding a handler twice calls it twice; Remove takes
 /// the last matching one; Invoke works on a snapshot, so changes made during
@@ -41,6 +53,51 @@ public:
     }
     /// A plain function, removable by itself.
     Token Add(void (*fn)(Args...)) { return Push(fn, nullptr, KeyOf(fn)); }
+    /// A declared operation of target by name; it gets the event's own value (when it takes one).
+    Token Add(Object& target, std::string operation) {
+        return Wire({Ref<Object>(&target), std::move(operation), {}, false});
+    }
+    /// A declared operation of target by name with a stored argument.
+    Token Add(Object& target, std::string operation, MessageArg arg) {
+        return Wire({Ref<Object>(&target), std::move(operation), std::move(arg), true});
+    }
+    /// The same from a wire a file described.
+    Token Wire(EventWire wire) {
+        auto data = std::make_shared<const EventWire>(std::move(wire));
+        Object* target = data->target.Get();
+        if (!target) return {};
+        Token token = Push(
+            [data](Args... args) {
+                Object* o = data->target.Get();
+                if (!o) return;
+                if constexpr (sizeof...(Args) == 1) {
+                    if (!data->hasArg) {
+                        Messages::Call(*o, data->operation, MessageArg(args...));
+                        return;
+                    }
+                }
+                Messages::Call(*o, data->operation, data->arg);
+            },
+            target, Key{});
+        handlers_.back()->wire = std::move(data);
+        return token;
+    }
+    /// Removes the handlers wired as data; those added by code stay.
+    void ClearWires() {
+        std::erase_if(handlers_, [](const std::shared_ptr<Handler>& h) { return h->wire != nullptr; });
+    }
+    /// The live handlers wired as data, in order, for the scene writer; codeHandlers counts the others.
+    std::vector<EventWire> wires(std::size_t* codeHandlers = nullptr) const {
+        DropDead();
+        std::vector<EventWire> out;
+        std::size_t code = 0;
+        for (const auto& h : handlers_) {
+            if (h->wire) out.push_back(*h->wire);
+            else ++code;
+        }
+        if (codeHandlers) *codeHandlers = code;
+        return out;
+    }
 
     bool Remove(Token token) {
         for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
@@ -90,6 +147,7 @@ private:
         Ref<Object> owner;
         bool bound;
         Key key;
+        std::shared_ptr<const EventWire> wire;  ///< Set when wired as data.
     };
 
     template <typename T, typename M>
@@ -108,7 +166,8 @@ private:
         return k;
     }
     Token Push(Fn fn, Object* owner, Key key) {
-        auto h = std::make_shared<Handler>(Handler{NextId(), std::move(fn), Ref<Object>(owner), owner != nullptr, key});
+        auto h = std::make_shared<Handler>(
+            Handler{NextId(), std::move(fn), Ref<Object>(owner), owner != nullptr, key, nullptr});
         handlers_.push_back(h);
         return Token{h->id};
     }

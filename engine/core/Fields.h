@@ -81,12 +81,7 @@ public:
     virtual std::shared_ptr<SharedAsset> Asset(const Json& value, std::string_view typeName,
                                                const std::function<bool(SharedAsset&)>& accepts) = 0;
     virtual bool Actions(const Json& value, ActionList& out) = 0;
-    struct Wire {
-        Ref<Object> target;
-        std::string operation;
-        MessageArg arg;
-        bool hasArg = false;
-    };
+    using Wire = EventWire;
     virtual bool Wiring(const Json& value, std::vector<Wire>& out) = 0;
     virtual bool Struct(const Json& value, void* self, std::type_index type) = 0;
     virtual void Error(std::string message) = 0;
@@ -110,6 +105,8 @@ public:
     virtual void Reference(Json& out, const Object* target) = 0;
     virtual void Asset(Json& out, const SharedAsset* asset) = 0;
     virtual void Actions(Json& out, const ActionList& actions) = 0;
+    /// An event's handlers wired as data; codeHandlers more are C++ code (reported, left out).
+    virtual void Wiring(Json& out, const std::vector<EventWire>& wires, std::size_t codeHandlers) = 0;
     virtual void Struct(Json& out, const void* self, std::type_index type) = 0;
     virtual const FieldInfo& field() const = 0;
 };
@@ -373,31 +370,22 @@ struct FieldCodec<ActionList> {
 
 /// Events are wired from files (target, operation, stored argument); an entry
 /// without a stored argument passes the event's own value on when the
-/// operation takes one. Handlers added by code are not saved.
+/// operation takes one. Handlers added by code as C++ functions cannot be saved.
 template <typename... Args>
 struct FieldCodec<Event<Args...>> {
     static std::string Kind() { return "event"; }
     static bool Read(FieldReader& r, const Json& j, Event<Args...>& v) {
         std::vector<FieldReader::Wire> wires;
         if (!r.Wiring(j, wires)) return false;
-        for (auto& wire : wires) {
-            Object* target = wire.target.Get();
-            if (!target) continue;
-            v.Add(*target, [wire](Args... args) {
-                Object* o = wire.target.Get();
-                if (!o) return;
-                if constexpr (sizeof...(Args) == 1) {
-                    if (!wire.hasArg) {
-                        Messages::Call(*o, wire.operation, MessageArg(args...));
-                        return;
-                    }
-                }
-                Messages::Call(*o, wire.operation, wire.arg);
-            });
-        }
+        v.ClearWires();  // the file's list replaces a prefab's, as an action list's does
+        for (auto& wire : wires) v.Wire(std::move(wire));
         return true;
     }
-    static void Write(FieldWriter&, Json&, const Event<Args...>&) {}
+    static void Write(FieldWriter& w, Json& j, const Event<Args...>& v) {
+        std::size_t code = 0;
+        std::vector<EventWire> wires = v.wires(&code);
+        w.Wiring(j, wires, code);
+    }
 };
 
 // --- declaration -------------------------------------------------------------
@@ -432,7 +420,9 @@ public:
         f.read = [member](void* self, const Json& j, FieldReader& r) {
             return FieldCodec<V>::Read(r, j, static_cast<T*>(self)->*member);
         };
-        f.write = [](const void*, Json&, FieldWriter&) {};
+        f.write = [member](const void* self, Json& out, FieldWriter& w) {
+            FieldCodec<V>::Write(w, out, static_cast<const T*>(self)->*member);
+        };
         type_.fields.push_back(std::move(f));
         return *this;
     }

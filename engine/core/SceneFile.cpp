@@ -8,8 +8,10 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -30,6 +32,48 @@ public:
     std::string resource;
     std::shared_ptr<const Json> doc;  // the whole file; doc["prefab"] is the root object
 };
+
+// Which prefab file each copy was built from, so the writer can write a copy as
+// the prefab and its overrides. Entries of destroyed copies are dropped now and then.
+struct PrefabOrigin {
+    Ref<SceneObject> object;
+    std::string resource;
+};
+std::unordered_map<const SceneObject*, PrefabOrigin>& Origins() {
+    static std::unordered_map<const SceneObject*, PrefabOrigin> origins;
+    return origins;
+}
+void RecordOrigin(SceneObject& copy, const std::string& resource) {
+    auto& origins = Origins();
+    static std::size_t sweepAt = 256;
+    if (origins.size() >= sweepAt) {
+        std::erase_if(origins, [](const auto& entry) { return !entry.second.object; });
+        sweepAt = std::max<std::size_t>(256, origins.size() * 2);
+    }
+    origins[&copy] = {Ref<SceneObject>(copy), resource};
+}
+
+// Objects a scene builds only when none with that component type runs yet.
+std::unordered_map<const SceneObject*, PrefabOrigin>& Onces() {
+    static std::unordered_map<const SceneObject*, PrefabOrigin> onces;
+    return onces;
+}
+
+/// A loaded object (of any scene, the persistent one too) carrying a component of the type and not
+/// on its way out; nullptr when none does.
+SceneObject* RunningWith(std::string_view typeName) {
+    SceneObject* found = nullptr;
+    ForEachSceneObject([&](SceneObject& o) {
+        if (o.IsDestroyPending()) return true;
+        for (auto& c : o.components())
+            if (c->TypeName() == typeName) {
+                found = &o;
+                return false;
+            }
+        return true;
+    });
+    return found;
+}
 
 // Prefabs being built right now, outermost first: a prefab that shows up in
 // its own chain includes itself.
@@ -397,27 +441,41 @@ private:
                 return false;
             }
         }
-        if (auto cs = o.find("components"); cs != o.end()) {
-            if (!cs->is_array()) {
-                Report(place, "\"components\" is " + KindOf(*cs) + ", not a list; the object is not built");
+        if (auto cs = o.find("components"); cs != o.end() && !ComponentsAcceptable(*cs, "\"components\"", place))
+            return false;
+        if (auto add = o.find("add"); add != o.end()) {
+            if (!prefab || !add->is_object()) {
+                Report(place,
+                       "\"add\" is for a prefab's copy: an object of child paths and the components they get; "
+                       "the object is not built");
                 return false;
             }
-            for (const Json& c : *cs) {
-                auto t = c.is_object() ? c.find(kTypeKey) : c.end();
-                if (!c.is_object() || t == c.end() || !t->is_string()) {
-                    Report(place, "a component entry has no \"$type\" name; the object is not built");
-                    return false;
-                }
-                const TypeFields* type = FieldRegistry::Find(t->get_ref<const std::string&>());
-                if (!type || type->kind != FieldOwnerKind::Component) {
-                    Report(place, "unknown component type \"" + t->get<std::string>() + "\"; the object is not built");
-                    return false;
-                }
-                if (!type->addTo) {
-                    Report(place, "component type \"" + type->name +
-                                      "\" cannot be added (it is abstract); the object is not built");
-                    return false;
-                }
+            for (auto& [path, cs] : add->items())
+                if (!ComponentsAcceptable(cs, "\"add\" of \"" + path + "\"", place)) return false;
+        }
+        return true;
+    }
+
+    bool ComponentsAcceptable(const Json& cs, const std::string& what, const std::string& place) {
+        if (!cs.is_array()) {
+            Report(place, what + " is " + KindOf(cs) + ", not a list; the object is not built");
+            return false;
+        }
+        for (const Json& c : cs) {
+            auto t = c.is_object() ? c.find(kTypeKey) : c.end();
+            if (!c.is_object() || t == c.end() || !t->is_string()) {
+                Report(place, "a component entry has no \"$type\" name; the object is not built");
+                return false;
+            }
+            const TypeFields* type = FieldRegistry::Find(t->get_ref<const std::string&>());
+            if (!type || type->kind != FieldOwnerKind::Component) {
+                Report(place, "unknown component type \"" + t->get<std::string>() + "\"; the object is not built");
+                return false;
+            }
+            if (!type->addTo) {
+                Report(place, "component type \"" + type->name +
+                                  "\" cannot be added (it is abstract); the object is not built");
+                return false;
             }
         }
         return true;
@@ -431,6 +489,24 @@ private:
         std::string place = parentPlace.empty() ? name : parentPlace + "/" + name;
         std::shared_ptr<SharedAsset> prefabAsset;
         if (!Acceptable(o, place, prefabAsset)) return nullptr;
+        std::string once;
+        if (auto on = o.find("once"); on != o.end()) {
+            const TypeFields* onceType = on->is_string() ? FieldRegistry::Find(on->get<std::string>()) : nullptr;
+            if (!onceType || onceType->kind != FieldOwnerKind::Component) {
+                Report(place, "\"once\" " + Shown(*on) + " is not a component type");
+            } else if (into) {
+                Report(place, "\"once\" is for objects of a scene, not a prefab's root (ignored)");
+            } else {
+                once = on->get<std::string>();
+                // One runs already (an earlier scene made it): this one is not built, and the file's
+                // references to it, and by path to what lies under it, reach the running one.
+                if (SceneObject* running = RunningWith(once)) {
+                    if (auto id = o.find("id"); id != o.end() && id->is_number_integer())
+                        ids_.emplace(id->get<long long>(), Ref<SceneObject>(*running));
+                    return nullptr;
+                }
+            }
+        }
         objectPlace_ = place;
         componentPlace_.clear();
 
@@ -442,6 +518,7 @@ private:
                 PrefabChainEntry entry(file->resource);
                 Loader inner(file->resource + ".json", problems_);
                 inner.BuildPrefabInto((*file->doc)["prefab"], *object);
+                RecordOrigin(*object, file->resource);
             } else if (prefab->recipe()) {
                 Ref<SceneObject> guard(*object);
                 try {
@@ -456,10 +533,12 @@ private:
             object = &SceneObject::Create(name, parent);
         }
         if (named) object->name(name);
+        if (!once.empty()) SceneFile::BuildOnce(*object, once);
 
         for (auto& [key, value] : o.items()) {
             if (key == "name" && !named) Report(place, "\"name\" is " + KindOf(value) + ", not a string");
-            if (key == "name" || key == "prefab" || key == "components" || key == "children" || key == "overrides")
+            if (key == "name" || key == "prefab" || key == "components" || key == "children" || key == "overrides" ||
+                key == "once" || key == "add")
                 continue;
             if (key == "id") {
                 if (!value.is_number_integer()) {
@@ -484,18 +563,18 @@ private:
             }
         }
 
-        if (auto cs = o.find("components"); cs != o.end())
-            for (const Json& c : *cs) {
-                const TypeFields* type = FieldRegistry::Find(c[kTypeKey].get_ref<const std::string&>());
-                Component* made = nullptr;
-                try {
-                    made = type->addTo(*object);
-                } catch (const std::exception& e) {
-                    Report(place, "adding " + type->name + " failed: " + e.what());
-                }
-                if (made) pending_.push_back({Ref<Component>(made), &c, place, this});
-            }
+        if (auto cs = o.find("components"); cs != o.end()) AddComponents(*cs, *object, place);
 
+        // Components a copy adds under its root come before the overrides, which may reach them too.
+        if (auto add = o.find("add"); add != o.end())
+            for (auto& [path, cs] : add->items()) {
+                Transform* t = object->transform().Find(path);
+                if (!t) {
+                    Report(place, "\"add\": the copy has nothing at \"" + path + "\"");
+                    continue;
+                }
+                AddComponents(cs, t->gameObject(), place + "/" + path);
+            }
         if (auto ov = o.find("overrides"); ov != o.end()) QueueOverrides(*ov, *object, place);
 
         if (auto ch = o.find("children"); ch != o.end()) {
@@ -510,6 +589,19 @@ private:
             }
         }
         return object;
+    }
+
+    void AddComponents(const Json& cs, SceneObject& object, const std::string& place) {
+        for (const Json& c : cs) {
+            const TypeFields* type = FieldRegistry::Find(c[kTypeKey].get_ref<const std::string&>());
+            Component* made = nullptr;
+            try {
+                made = type->addTo(object);
+            } catch (const std::exception& e) {
+                Report(place, "adding " + type->name + " failed: " + e.what());
+            }
+            if (made) pending_.push_back({Ref<Component>(made), &c, place, this});
+        }
     }
 
     void ReadTransform(const Json& t, Transform& transform, const std::string& place) {
@@ -814,6 +906,7 @@ FilePrefab::FilePrefab(std::string res, std::shared_ptr<const Json> d)
                  std::string keep = root.name();
                  loader.BuildPrefabInto((*doc)["prefab"], root);
                  root.name(keep);
+                 RecordOrigin(root, resource);
              }),
       resource(std::move(res)),
       doc(std::move(d)) {}
@@ -853,6 +946,38 @@ std::shared_ptr<SharedAsset> MakeFromFile(const std::string& resource, std::stri
 
 }  // namespace
 
+namespace {
+std::vector<std::pair<std::string, SceneFile::Generator>>& Generators() {
+    static std::vector<std::pair<std::string, SceneFile::Generator>> generators;
+    return generators;
+}
+}  // namespace
+
+std::string SceneFile::PrefabOf(const SceneObject& object) {
+    auto it = Origins().find(&object);
+    return it != Origins().end() && it->second.object.Get() == &object ? it->second.resource : std::string();
+}
+
+void SceneFile::BuildOnce(SceneObject& object, std::string typeName) {
+    auto& onces = Onces();
+    std::erase_if(onces, [](const auto& entry) { return !entry.second.object; });  // few: the game's systems
+    onces[&object] = {Ref<SceneObject>(object), std::move(typeName)};
+}
+
+std::string SceneFile::OnceOf(const SceneObject& object) {
+    auto it = Onces().find(&object);
+    return it != Onces().end() && it->second.object.Get() == &object ? it->second.resource : std::string();
+}
+
+void SceneFile::AddGenerator(std::string prefix, Generator generate) {
+    for (auto& [known, existing] : Generators())
+        if (known == prefix) {
+            existing = std::move(generate);
+            return;
+        }
+    Generators().emplace_back(std::move(prefix), std::move(generate));
+}
+
 std::shared_ptr<SharedAsset> SceneFile::LoadAsset(std::string_view name, std::vector<SceneFileProblem>* problems) {
     std::vector<SceneFileProblem> local;
     std::vector<SceneFileProblem>& out = problems ? *problems : local;
@@ -865,6 +990,19 @@ std::shared_ptr<SharedAsset> SceneFile::LoadAsset(std::string_view name, std::ve
         if (!problems) Log::Error(out.back().Text());
         return nullptr;
     }
+    // A generated family (a clip per sound file, a mesh per size) makes the asset from the rest of its name.
+    for (const auto& [prefix, generate] : Generators())
+        if (resource.size() > prefix.size() && resource.compare(0, prefix.size(), prefix) == 0) {
+            std::string error;
+            auto made = generate(std::string_view(resource).substr(prefix.size()), error);
+            if (!made) {
+                out.push_back({resource, "", "asset \"" + resource + "\" cannot be made: " + error});
+                if (!problems) Log::Error(out.back().Text());
+                return nullptr;
+            }
+            rt->resources().Register(resource, made);
+            return made;
+        }
     auto text = rt->resources().ReadFile(resource + ".json", SceneFileLimits::kMaxBytes);
     if (!text) {
         out.push_back({resource, "", "asset \"" + resource + "\" not found (no such registered asset or file)"});

@@ -10,6 +10,7 @@
 // component, field), and the rest of the file loads where that is safe.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 namespace engine {
 
+class SceneObject;
 class Transform;
 
 /// The format this build writes and reads.
@@ -59,6 +61,22 @@ public:
     /// code under a name are found first). nullptr (reported) when it cannot be.
     static std::shared_ptr<SharedAsset> LoadAsset(std::string_view resource,
                                                   std::vector<SceneFileProblem>* problems = nullptr);
+    /// Makes the asset that the rest of a resource name after a generator's prefix describes
+    /// ("4x0.5x22" of "meshes/box/4x0.5x22"); nullptr and why in error when it cannot.
+    using Generator = std::function<std::shared_ptr<SharedAsset>(std::string_view rest, std::string& error)>;
+    /// Registers a family of assets made by code, found by LoadAsset after registered names and before
+    /// files: the asset is made on its first use and shared under its full name for the rest of the run.
+    static void AddGenerator(std::string prefix, Generator generate);
+    /// The prefab file (resource name) an object is a copy of, whether a file or code made the
+    /// copy; empty when it is none.
+    static std::string PrefabOf(const SceneObject& object);
+    /// Marks an object a scene builds only when no object with a component of that type runs
+    /// yet (a game's systems that travel from scene to scene): its file says "once": typeName.
+    /// When one runs, the file's references to the object, and by path to what lies under it,
+    /// reach the running one instead.
+    static void BuildOnce(SceneObject& object, std::string typeName);
+    /// The type an object is built once for; empty when it is built every time.
+    static std::string OnceOf(const SceneObject& object);
     /// Validates a scene, prefab or asset file without waking anything: it is
     /// built under an inactive object, which is then removed. Reports also go to the log.
     static std::vector<SceneFileProblem> Check(std::string_view text, std::string_view file);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -151,26 +152,37 @@ public:
                         ") is C++ code and cannot be saved; left out");
                 continue;
             }
-            const Object* target = e.target.Get();
-            if (!target) continue;  // gone: it would be skipped when run
-            Json entry = Json::object();
-            entry["target"] = ReferenceText(*target);
-            entry["op"] = e.operation;
-            if (!std::holds_alternative<std::monostate>(e.arg)) {
-                Json& arg = entry["arg"];
-                std::visit(
-                    [&](const auto& a) {
-                        using A = std::decay_t<decltype(a)>;
-                        if constexpr (std::is_same_v<A, std::monostate>) {
-                        } else if constexpr (std::is_same_v<A, float>) Number(arg, a, true);
-                        else if constexpr (std::is_same_v<A, Ref<Object>>) {
-                            if (a) arg = ReferenceText(*a.Get());
-                        } else arg = a;
-                    },
-                    e.arg);
-            }
-            out.push_back(std::move(entry));
+            if (const Object* target = e.target.Get())  // gone: it would be skipped when run
+                out.push_back(Entry(*target, e.operation, e.arg, !std::holds_alternative<std::monostate>(e.arg)));
         }
+    }
+    void Wiring(Json& out, const std::vector<EventWire>& wires, std::size_t codeHandlers) override {
+        if (codeHandlers > 0)
+            Problem(std::to_string(codeHandlers) + " handler" + (codeHandlers == 1 ? " is" : "s are") +
+                    " C++ code and cannot be saved; left out");
+        if (wires.empty()) return;
+        out = Json::array();
+        for (const EventWire& w : wires)
+            if (const Object* target = w.target.Get()) out.push_back(Entry(*target, w.operation, w.arg, w.hasArg));
+    }
+    Json Entry(const Object& target, const std::string& operation, const MessageArg& argument, bool hasArg) {
+        Json entry = Json::object();
+        entry["target"] = ReferenceText(target);
+        entry["op"] = operation;
+        if (hasArg) {
+            Json& arg = entry["arg"];
+            std::visit(
+                [&](const auto& a) {
+                    using A = std::decay_t<decltype(a)>;
+                    if constexpr (std::is_same_v<A, std::monostate>) {
+                    } else if constexpr (std::is_same_v<A, float>) Number(arg, a, true);
+                    else if constexpr (std::is_same_v<A, Ref<Object>>) {
+                        if (a) arg = ReferenceText(*a.Get());
+                    } else arg = a;
+                },
+                argument);
+        }
+        return entry;
     }
     void Struct(Json& out, const void* self, std::type_index type) override {
         const TypeFields* fields = FieldRegistry::Find(type);
@@ -194,20 +206,27 @@ public:
 
     // --- objects ------------------------------------------------------------
 
+    ~Writer() {
+        if (SceneObject* holder = scratch_.Get()) DestroyImmediate(holder);
+    }
+
     void AssignIds(const SceneObject& o) {
         ids_.emplace(&o, static_cast<long long>(ids_.size()) + 1);
+        if (SceneObject* fresh = FreshCopyMatching(o)) {
+            // A prefab's copy is written as the prefab and its overrides: what lies under it is
+            // named by its path from the copy.
+            instances_[&o] = fresh;
+            Pair(o, *fresh, "&" + std::to_string(ids_.at(&o)), "");
+            return;
+        }
+        // What lies under an object built once is named by its path from it, so references reach a
+        // running one that took its place.
+        if (!SceneFile::OnceOf(o).empty()) Pair(o, o, "&" + std::to_string(ids_.at(&o)), "");
         for (auto& child : o.children()) AssignIds(*child);
     }
 
-    Ordered WriteObject(const SceneObject& o, const std::string& parentPlace) {
-        place_ = parentPlace.empty() ? o.name() : parentPlace + "/" + o.name();
-        std::string place = place_;
-        Ordered out = Ordered::object();
-        out["id"] = ids_.at(&o);
-        out["name"] = o.name();
-        if (o.tag() != "Untagged") out["tag"] = o.tag();
-        if (o.layer() != 0) out["layer"] = o.layer();
-        if (!o.activeSelf()) out["active"] = false;
+    /// The transform's local pose as a file writes it; all keys when full, else those off the identity.
+    Ordered TransformOf(const SceneObject& o, bool full) {
         Ordered transform = Ordered::object();
         const Transform& t = o.transform();
         auto floats = [&](const float* v, int n) {
@@ -218,8 +237,9 @@ public:
         // An interface element's rectangle places it; its position only follows.
         bool placedByRect = std::any_of(o.components().begin(), o.components().end(),
                                         [](auto& c) { return c->TypeName() == "RectTransform"; });
-        if (!placedByRect && t.localPosition() != Vector3(0)) transform["position"] = floats(&t.localPosition()[0], 3);
-        if (std::fabs(std::fabs(t.localRotation().w) - 1) > 1e-7f) {
+        if (!placedByRect && (full || t.localPosition() != Vector3(0)))
+            transform["position"] = floats(&t.localPosition()[0], 3);
+        if (full || std::fabs(std::fabs(t.localRotation().w) - 1) > 1e-7f) {
             Vector3 e = t.localEulerAngles();
             for (int i = 0; i < 3; ++i) {
                 if (e[i] > 180) e[i] -= 360;  // -90 reads better than 270
@@ -229,7 +249,23 @@ public:
             }
             transform["rotation"] = floats(&e[0], 3);
         }
-        if (t.localScale() != Vector3(1)) transform["scale"] = floats(&t.localScale()[0], 3);
+        if (full || t.localScale() != Vector3(1)) transform["scale"] = floats(&t.localScale()[0], 3);
+        return transform;
+    }
+
+    Ordered WriteObject(const SceneObject& o, const std::string& parentPlace) {
+        place_ = parentPlace.empty() ? o.name() : parentPlace + "/" + o.name();
+        std::string place = place_;
+        if (auto instance = instances_.find(&o); instance != instances_.end())
+            return WriteInstance(o, *instance->second, place);
+        Ordered out = Ordered::object();
+        out["id"] = ids_.at(&o);
+        out["name"] = o.name();
+        if (std::string once = SceneFile::OnceOf(o); !once.empty()) out["once"] = once;
+        if (o.tag() != "Untagged") out["tag"] = o.tag();
+        if (o.layer() != 0) out["layer"] = o.layer();
+        if (!o.activeSelf()) out["active"] = false;
+        Ordered transform = TransformOf(o, false);
         if (!transform.empty()) out["transform"] = std::move(transform);
 
         Ordered components = Ordered::array();
@@ -243,6 +279,156 @@ public:
         for (auto& child : o.children()) children.push_back(WriteObject(*child, place));
         if (!children.empty()) out["children"] = std::move(children);
         return out;
+    }
+
+    /// A prefab's copy: the prefab's name, where the copy differs from a fresh copy (name, tag, layer,
+    /// active, the root's pose) and the fields that differ, as overrides by "[child/path:]Type".
+    Ordered WriteInstance(const SceneObject& o, const SceneObject& fresh, const std::string& place) {
+        Ordered out = Ordered::object();
+        out["id"] = ids_.at(&o);
+        out["name"] = o.name();
+        if (std::string once = SceneFile::OnceOf(o); !once.empty()) out["once"] = once;
+        out["prefab"] = SceneFile::PrefabOf(o);
+        if (o.tag() != fresh.tag()) out["tag"] = o.tag();
+        if (o.layer() != fresh.layer()) out["layer"] = o.layer();
+        if (o.activeSelf() != fresh.activeSelf()) out["active"] = o.activeSelf();
+        Ordered mine = TransformOf(o, true), theirs = TransformOf(fresh, true), transform = Ordered::object();
+        for (auto& [key, value] : mine.items())
+            if (theirs[key] != value) transform[key] = value;
+        if (!transform.empty()) out["transform"] = std::move(transform);
+        Ordered components = Ordered::array();
+        for (std::size_t i = fresh.components().size(); i < o.components().size(); ++i) {
+            place_ = place;
+            if (auto written = WriteComponent(*o.components()[i]); !written.is_null())
+                components.push_back(std::move(written));
+        }
+        if (!components.empty()) out["components"] = std::move(components);
+        Ordered added = Ordered::object();
+        Added(o, fresh, "", place, added);
+        if (!added.empty()) out["add"] = std::move(added);
+        Ordered overrides = Ordered::object();
+        Overrides(o, fresh, "", place, overrides);
+        if (!overrides.empty()) out["overrides"] = std::move(overrides);
+        return out;
+    }
+
+    /// Components added under a copy's root, by path.
+    void Added(const SceneObject& o, const SceneObject& fresh, const std::string& path, const std::string& place,
+               Ordered& out) {
+        auto mine = Children(o), theirs = Children(fresh);
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const SceneObject& child = *mine[i];
+            std::string at = path.empty() ? child.name() : path + "/" + child.name();
+            Ordered components = Ordered::array();
+            for (std::size_t c = theirs[i]->components().size(); c < child.components().size(); ++c) {
+                place_ = place + "/" + child.name();
+                if (auto written = WriteComponent(*child.components()[c]); !written.is_null())
+                    components.push_back(std::move(written));
+            }
+            if (!components.empty()) out[at] = std::move(components);
+            Added(child, *theirs[i], at, place + "/" + child.name(), out);
+        }
+    }
+
+    void Overrides(const SceneObject& o, const SceneObject& fresh, const std::string& path, const std::string& place,
+                   Ordered& out) {
+        std::map<std::string, int> seen;
+        for (std::size_t i = 0; i < fresh.components().size(); ++i) {
+            engine::Component& c = *o.components()[i];
+            engine::Component& f = *fresh.components()[i];
+            if (&c == &o.transform()) continue;
+            const TypeFields* type = FieldRegistry::Find(std::type_index(typeid(c)));
+            if (!type) continue;
+            place_ = place;
+            componentPlace_ = type->name;
+            Json live = Json::object(), base = Json::object();
+            for (auto& view : FieldRegistry::Of(c)) Fields(*view.type, view.self, Json::object(), live, false);
+            {
+                auto saved = problems_;
+                problems_ = nullptr;  // the fresh copy's values are no problem of the file
+                aliasing_ = true;
+                for (auto& view : FieldRegistry::Of(f)) Fields(*view.type, view.self, Json::object(), base, false);
+                aliasing_ = false;
+                problems_ = saved;
+            }
+            Ordered changed = Ordered::object();
+            for (auto& [key, value] : live.items())
+                if (base[key] != value) changed[key] = ToOrdered(value);
+            if (seen[type->name]++ > 0 && !changed.empty()) {
+                Problem("a second " + type->name +
+                        " of a prefab's copy differs from the prefab; overrides reach the first only, so this is "
+                        "left out");
+                continue;
+            }
+            if (!changed.empty()) out[path.empty() ? type->name : path + ":" + type->name] = std::move(changed);
+        }
+        componentPlace_.clear();
+        auto mine = Children(o), theirs = Children(fresh);
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const SceneObject& child = *mine[i];
+            std::string at = path.empty() ? child.name() : path + "/" + child.name();
+            Overrides(child, *theirs[i], at, place + "/" + child.name(), out);
+        }
+    }
+
+    /// A fresh copy of the prefab the object was made from, when it still has the prefab's shape
+    /// (children, names, component types) and poses below its root, so overrides can say the rest.
+    SceneObject* FreshCopyMatching(const SceneObject& o) {
+        std::string resource = SceneFile::PrefabOf(o);
+        if (resource.empty()) return nullptr;
+        auto prefab = std::dynamic_pointer_cast<engine::Prefab>(SceneFile::LoadAsset(resource));
+        if (!prefab) return nullptr;
+        if (!scratch_) {
+            SceneObject& holder = SceneObject::Create("SceneWriterPrefabs");
+            holder.SetActive(false);  // copies made here never wake
+            scratch_ = Ref<SceneObject>(holder);
+        }
+        SceneObject* fresh = Instantiate(*prefab, &scratch_->transform());
+        if (!fresh) return nullptr;
+        if (SameShape(o, *fresh, true)) return fresh;
+        place_ = o.name();
+        Problem("no longer has the shape of its prefab \"" + resource +
+                "\" (children, components or poses below "
+                "its root changed), so it is written whole");
+        DestroyImmediate(fresh);
+        return nullptr;
+    }
+
+    static std::vector<const SceneObject*> Children(const SceneObject& o) {
+        std::vector<const SceneObject*> out;
+        for (auto& child : o.children()) out.push_back(&*child);
+        return out;
+    }
+
+    bool SameShape(const SceneObject& a, const SceneObject& b, bool root) {
+        // The copy may carry components of its own after the prefab's.
+        if (a.children().size() != b.children().size() || a.components().size() < b.components().size()) return false;
+        if (!root && (a.name() != b.name() || a.tag() != b.tag() || a.layer() != b.layer() ||
+                      a.activeSelf() != b.activeSelf() || TransformOf(a, true) != TransformOf(b, true)))
+            return false;
+        for (std::size_t i = 0; i < b.components().size(); ++i)
+            if (typeid(*a.components()[i]) != typeid(*b.components()[i])) return false;
+        auto ac = Children(a), bc = Children(b);
+        for (std::size_t i = 0; i < ac.size(); ++i)
+            if (!SameShape(*ac[i], *bc[i], false)) return false;
+        return true;
+    }
+
+    /// Names what lies under a copy by its path, and maps the fresh copy's objects onto the copy's.
+    void Pair(const SceneObject& o, const SceneObject& fresh, const std::string& text, const std::string& path,
+              const SceneObject* root = nullptr) {
+        if (!root) root = &o;
+        if (&fresh != &o) alias_[&fresh] = &o;
+        // A path names the first child of each name; an object behind a namesake keeps its id.
+        if (!path.empty()) {
+            const Transform* found = root->transform().Find(path);
+            if (found && &found->gameObject() == &o) paths_[&o] = text + "/" + path;
+        }
+        auto mine = Children(o), theirs = Children(fresh);
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const SceneObject& child = *mine[i];
+            Pair(child, *theirs[i], text, path.empty() ? child.name() : path + "/" + child.name(), root);
+        }
     }
 
     Ordered WriteComponent(engine::Component& c) {
@@ -315,15 +501,23 @@ private:
         const SceneObject* object = dynamic_cast<const SceneObject*>(&target);
         const auto* component = dynamic_cast<const engine::Component*>(&target);
         if (component) object = &component->gameObject();
-        auto it = object ? ids_.find(object) : ids_.end();
-        if (it == ids_.end()) {
-            Problem("refers to \"" + target.name() + "\", which is not part of what is saved; left empty");
-            return {};
+        if (aliasing_)
+            if (auto a = alias_.find(object); a != alias_.end()) object = a->second;
+        std::string text;
+        if (auto p = object ? paths_.find(object) : paths_.end(); p != paths_.end()) {
+            text = p->second;
+        } else {
+            auto it = object ? ids_.find(object) : ids_.end();
+            if (it == ids_.end()) {
+                if (!aliasing_)
+                    Problem("refers to \"" + target.name() + "\", which is not part of what is saved; left empty");
+                return {};
+            }
+            text = "&" + std::to_string(it->second);
         }
-        std::string text = "&" + std::to_string(it->second);
         if (!component) return text;
         int index = 0;
-        for (auto& c : object->components()) {
+        for (auto& c : component->gameObject().components()) {
             if (c.get() == component) break;
             if (c->TypeName() == component->TypeName()) ++index;
         }
@@ -341,6 +535,11 @@ private:
 
     std::vector<SceneFileProblem>* problems_;
     std::unordered_map<const SceneObject*, long long> ids_;
+    std::unordered_map<const SceneObject*, SceneObject*> instances_;    // a prefab's copy: a fresh copy
+    std::unordered_map<const SceneObject*, std::string> paths_;         // under a copy: "&id/child/path"
+    std::unordered_map<const SceneObject*, const SceneObject*> alias_;  // fresh copies' objects: the copy's
+    bool aliasing_ = false;
+    Ref<SceneObject> scratch_;
     std::map<const TypeFields*, Json> defaults_;
     std::string place_, componentPlace_, fieldPlace_;
     const FieldInfo* field_ = nullptr;

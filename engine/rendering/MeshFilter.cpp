@@ -32,6 +32,6 @@ void MeshFilter::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vecto
     }
 }
 
-ENGINE_FIELDS(MeshFilter) {}
+ENGINE_FIELDS(MeshFilter) { f.Property("sharedMesh", &T::sharedMesh, &T::sharedMesh); }
 
 }  // namespace engine

@@ -127,6 +127,9 @@ void Slider::OnEnable() { UpdateVisuals(); }
 
 ENGINE_FIELDS(Slider) {
     f.Field("onValueChanged", &T::onValueChanged);
+    // First, so the value read after them places the fill and the handle.
+    f.Property("fillRect", &T::fillRect, &T::fillRect);
+    f.Property("handleRect", &T::handleRect, &T::handleRect);
     f.Property("minValue", &T::minValue, &T::minValue);
     f.Property("maxValue", &T::maxValue, &T::maxValue);
     f.Property("wholeNumbers", &T::wholeNumbers, &T::wholeNumbers);

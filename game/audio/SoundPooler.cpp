@@ -4,6 +4,6 @@
 
 namespace game {
 
-ENGINE_FIELDS(SoundPooler) {}
+ENGINE_FIELDS(SoundPooler) { f.Field("ObjectPrefab", &T::ObjectPrefab); }
 
 }  // namespace game

@@ -37,6 +37,7 @@ void DitherEffect::OnRenderImage(engine::RenderTarget& source, engine::RenderTar
 
 ENGINE_FIELDS(DitherEffect) {
     f.Field("cam", &T::cam);
+    f.Field("effect", &T::effect);
     f.Field("res", &T::res);
     f.Field("intensity", &T::intensity);
     f.Field("prec", &T::prec);

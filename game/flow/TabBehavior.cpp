@@ -9,7 +9,10 @@
 namespace game {
 
 ENGINE_MESSAGES(TabBehavior) {
-    m.Op("Open", &TabBehavior::Open).Op("Close", &TabBehavior::Close).Op("Exit", &TabBehavior::Exit);
+    m.Op("Open", &TabBehavior::Open)
+        .Op("Close", &TabBehavior::Close)
+        .Op("Exit", &TabBehavior::Exit)
+        .Op("OpenWhen", &TabBehavior::OpenWhen);
 }
 
 void TabBehavior::Awake() {
@@ -23,6 +26,10 @@ void TabBehavior::Awake() {
 
 void TabBehavior::Open() {
     if (!gameObject().activeSelf()) gameObject().SetActive(true);
+}
+
+void TabBehavior::OpenWhen(bool open) {
+    if (open) Open();
 }
 
 void TabBehavior::Close() {

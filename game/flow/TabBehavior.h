@@ -23,6 +23,9 @@ public:
     void Open();
     /// Closes every listed panel, in list order, then hides this one.
     void Close();
+    /// Opens the tab when open is set and leaves it as it is otherwise (wired to a menu's toggle,
+    /// so the menu opens on this tab).
+    void OpenWhen(bool open);
     /// Asks the ad placement component to leave the game.
     void Exit();
 

@@ -24,6 +24,9 @@ void FunStat::ResetState() {
     activeMultiplier_.reset();
 }
 
-ENGINE_FIELDS(FunStat) { f.Field("OnLevelChange", &T::OnLevelChange); }
+ENGINE_FIELDS(FunStat) {
+    f.Property("maxLevel", &T::maxLevel, &T::maxLevel).Min(1);
+    f.Field("OnLevelChange", &T::OnLevelChange);
+}
 
 }  // namespace game

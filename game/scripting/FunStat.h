@@ -23,6 +23,7 @@ public:
 
     /// The meter's top; a meter at or above it takes no more increases. [> 0]
     std::int32_t maxLevel() const { return maxLevel_; }
+    void maxLevel(std::int32_t value) { maxLevel_ = value; }
     /// The meter's value. May pass maxLevel by the last increase. [>= 0]
     float currentLevel() const { return currentLevel_; }
     /// Scales the next increases until its uses are spent; empty: none.

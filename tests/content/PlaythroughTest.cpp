@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "content/Demo.h"
 #include "content/Scenes.h"
+#include "content/StateHash.h"
 #include "engine/core/Profile.h"
 
 namespace {
@@ -123,6 +125,28 @@ TEST(PlaythroughTest, TheBuiltInTrackIsTheScriptedPlayersRunFrameForFrame) {
     }
     EXPECT_EQ(a.summary, b.summary);
     EXPECT_EQ(a.hashes, b.hashes);
+}
+
+TEST(PlaythroughTest, TheTrackPlaysTheGameFrameForFrameAsTheLevelsWereMadeFor) {
+    // The game's state hashed after every frame of the recorded track, as the levels were when they
+    // moved from C++ builders into their files: editing a level so that it plays differently changes
+    // them. After such a change, on purpose, write them again:
+    //   build/crawlspace --hashes content/tracks/Playthrough.hashes
+    std::ifstream in(std::filesystem::path(CRAWLSPACE_CONTENT_DIR) / "tracks" / "Playthrough.hashes");
+    ASSERT_TRUE(in);
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    content::DemoResult run = content::RunDemo({}, nullptr);
+    EXPECT_EQ(run.summary,
+              "summary: reached EndScreen in 5323 frames (100.12 s); levels reached: Level1, Level2, Level3, "
+              "Level4; "
+              "1 death, 1 relive; 7 fades, 30 host calls, 0 errors")
+        << Lines(run.errorLines);
+    ASSERT_EQ(run.hashes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string line = std::to_string(i) + " " + content::HashText(run.hashes[i]);
+        ASSERT_EQ(line, expected[i]) << "the run leaves the recorded frames here";
+    }
 }
 
 class LevelTest : public testing::TestWithParam<const char*> {};

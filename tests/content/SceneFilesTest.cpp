@@ -1,6 +1,7 @@
 // The game's content as files: every declared type saves and reads back, and
-// each scene built in code, written, read back and written again is the same.
+// each scene of the game read and written again is the same.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -57,26 +58,17 @@ TEST_F(SceneFilesTest, EveryDeclaredComponentSavesAndLoadsAtItsDefaults) {
     }
 }
 
-// Code -> file -> scene -> file gives the same file for every scene of the
-// game. What a file cannot hold yet (listed by save-scenes) is left out of both.
+// File -> scene -> file gives the same objects, fields and references for every scene of the game
+// (the same JSON; a hand edit may lay the text out as it likes).
 TEST_F(SceneFilesTest, EveryGameSceneRoundTripsThroughItsFile) {
-    std::vector<SceneFileProblem> saving;
-    auto scenes = content::SaveScenes(saving);
-    ASSERT_FALSE(scenes.empty());
+    std::vector<SceneFileProblem> problems;
+    auto scenes = content::SaveScenes(problems);
+    EXPECT_TRUE(problems.empty()) << Problems(problems);
+    ASSERT_EQ(scenes.size(), 8u);
     for (const content::SavedScene& scene : scenes) {
-        std::string again;
-        std::vector<SceneFileProblem> problems;
-        {
-            BuildScope scope;
-            std::size_t before = SceneManager::GetActiveScene().rootCount();
-            problems = SceneFile::BuildText(scene.text, scene.name + ".json");
-            auto roots = SceneManager::GetActiveScene().GetRootGameObjects();
-            roots.erase(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(before));
-            again = SceneWriter::Scene(roots, &problems);
-            for (SceneObject* r : roots) DestroyImmediate(r);
-        }
-        EXPECT_TRUE(problems.empty()) << scene.name << "\n" << Problems(problems);
-        EXPECT_EQ(again, scene.text) << scene.name;
+        std::ifstream in(std::filesystem::path(CRAWLSPACE_CONTENT_DIR) / "scenes" / (scene.name + ".json"));
+        ASSERT_TRUE(in) << scene.name;
+        EXPECT_EQ(nlohmann::json::parse(scene.text), nlohmann::json::parse(in)) << scene.name;
     }
 }
 
@@ -95,6 +87,13 @@ TEST_F(SceneFilesTest, CheckPrintsEveryProblemWithItsPlace) {
     EXPECT_EQ(content::CheckFiles({dir.string()}, folder), 1);
     EXPECT_NE(folder.str().find("broken.json"), std::string::npos) << folder.str();
     EXPECT_EQ(folder.str().find("notes.txt"), std::string::npos) << folder.str();
+    // The build list is checked as one: each scene it names has its file.
+    std::ofstream(dir / "build.json") << R"({ "scenes": ["Here", "Gone"] })";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Here.json") << R"({ "format": 1, "objects": [] })";
+    std::ostringstream list;
+    EXPECT_EQ(content::CheckFiles({(dir / "build.json").string(), (dir / "scenes").string()}, list), 1);
+    EXPECT_NE(list.str().find("scene \"Gone\" has no file scenes/Gone.json"), std::string::npos) << list.str();
     std::filesystem::remove_all(dir);
 }
 

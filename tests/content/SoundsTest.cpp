@@ -1,11 +1,16 @@
-// The game's sounds: the WAV reader, and every clip the game loads present and audible.
+// The game's sounds: the WAV reader, and every clip the content names present and audible.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "content/Assets.h"
 #include "content/Sounds.h"
+#include "engine/core/SceneFile.h"
 
 #include "EngineTest.h"
 
@@ -66,24 +71,32 @@ TEST(SoundsTest, RefusesWhatIsNotOne) {
 
 class ShippedSoundsTest : public testing_support::EngineTest {};
 
-TEST_F(ShippedSoundsTest, EveryClipOfTheGameIsThereAndAudible) {
+/// Every "sounds/..." name the content files hold.
+void CollectSoundNames(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_string() && j.get_ref<const std::string&>().rfind("sounds/", 0) == 0) out.insert(j.get<std::string>());
+    if (j.is_structured())
+        for (const auto& item : j) CollectSoundNames(item, out);
+}
+
+TEST_F(ShippedSoundsTest, EveryClipTheContentNamesIsThereAndAudible) {
     runtime().resources().contentDir(CRAWLSPACE_CONTENT_DIR);
     content::MakeAssets();
-    const content::Sounds& s = content::TheAssets().sounds;
-    std::vector<std::shared_ptr<engine::AudioClip>> clips = {
-        s.heartbeat, s.breathing,  s.scream,     s.screamLow, s.drone, s.dripAmbience, s.doorCreak,
-        s.doorSlam,  s.chaseMusic, s.deathMusic, s.menuMusic, s.click, s.typing,       s.slide,
-        s.bodyDrop,  s.thud,       s.bleeding,   s.lampHum,   s.stab};
-    for (int i = 0; i < 3; ++i)
-        for (auto* set : {s.stepConcrete, s.stepMetal, s.stepWater, s.stepWood}) clips.push_back(set[i]);
-    EXPECT_EQ(Errors(), 0) << "a sound file is missing or unreadable";
-    for (const auto& clip : clips) {
-        ASSERT_TRUE(clip);
-        ASSERT_TRUE(clip->hasSamples()) << clip->name;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CRAWLSPACE_CONTENT_DIR))
+        if (entry.path().extension() == ".json") {
+            std::ifstream in(entry.path());
+            CollectSoundNames(nlohmann::json::parse(in, nullptr, false), names);
+        }
+    EXPECT_GT(names.size(), 20u);
+    for (const std::string& name : names) {
+        auto clip = std::dynamic_pointer_cast<engine::AudioClip>(engine::SceneFile::LoadAsset(name));
+        ASSERT_TRUE(clip) << name;
+        ASSERT_TRUE(clip->hasSamples()) << name;
         float peak = 0;
         for (float v : clip->sampleData()) peak = std::max(peak, std::abs(v));
-        EXPECT_GT(peak, 0.1f) << clip->name << " is silent";
+        EXPECT_GT(peak, 0.1f) << name << " is silent";
     }
+    EXPECT_EQ(Errors(), 0) << "a sound file is missing or unreadable";
 }
 
 }  // namespace

@@ -404,6 +404,8 @@ TEST_F(SceneFileTest, ASceneBuiltInCodeRoundTripsThroughItsFile) {
         pa->maybe = 2;
         pa->tuning.count = 9;
         pa->onPoke.Add(*pb, "PokeBy", 2.0f);
+        pa->poked.Add(*pb, "PokeBy");  // the event's own value
+        pa->poked.Add(*pb, "PokeBy", 0.5f);
         pa->limit(12);
         roots = {&a, &b};
     }
@@ -430,6 +432,82 @@ TEST_F(SceneFileTest, ASceneBuiltInCodeRoundTripsThroughItsFile) {
     EXPECT_EQ(pa->speed, 0.8f);
     EXPECT_EQ(pa->tuning.count, 9);
     EXPECT_NE(saved.find("\"speed\": 0.8"), std::string::npos) << saved;
+    pa->poked.Invoke(2);
+    EXPECT_EQ(b->GetComponent<FileProbe>()->pokedBy, 2.5f);
+}
+
+TEST_F(SceneFileTest, APrefabsCopyIsWrittenAsThePrefabAndItsOverrides) {
+    Write("prefabs/Lamp.json", R"({ "format": 1, "prefab": { "name": "Lamp", "transform": { "rotation": [0, 90, 0] },
+        "components": [ { "$type": "FileProbe", "speed": 2, "pivot": "&Lamp/Bulb" } ],
+        "children": [ { "name": "Bulb", "components": [ { "$type": "FileProbe", "label": "bulb" } ] } ] } })");
+    auto problems = Load(R"({ "format": 1, "objects": [
+        { "id": 1, "name": "Tuned", "prefab": "prefabs/Lamp", "transform": { "position": [0, 3, 0], "rotation": [0, 0, 0] },
+          "components": [ { "$type": "FileProbe", "label": "added" } ],
+          "overrides": { "FileProbe": { "speed": 5 }, "Bulb:FileProbe": { "label": "bright" } } },
+        { "id": 2, "name": "User", "components": [ { "$type": "FileProbe", "peer": "&1/Bulb:FileProbe" } ] } ] })");
+    ASSERT_TRUE(problems.empty()) << All(problems);
+    std::vector<SceneObject*> roots = SceneManager::GetActiveScene().GetRootGameObjects();
+    std::string saved = SceneWriter::Scene(roots, &problems);
+    EXPECT_TRUE(problems.empty()) << All(problems);
+    // Only what differs from a fresh copy; the prefab's own values and its reference to its bulb stay in the prefab.
+    auto doc = nlohmann::json::parse(saved);
+    const auto& tuned = doc["objects"][0];
+    EXPECT_EQ(tuned["prefab"], "prefabs/Lamp");
+    EXPECT_FALSE(tuned.contains("children")) << saved;
+    EXPECT_EQ(tuned["transform"], nlohmann::json::parse(R"({ "position": [0, 3, 0], "rotation": [0, 0, 0] })"));
+    EXPECT_EQ(tuned["overrides"], nlohmann::json::parse(R"({ "FileProbe": { "speed": 5 },
+        "Bulb:FileProbe": { "label": "bright" } })"))
+        << saved;
+    EXPECT_EQ(tuned["components"].size(), 1u);
+    EXPECT_EQ(doc["objects"][1]["components"][0]["peer"], "&1/Bulb:FileProbe");
+
+    for (SceneObject* r : roots) DestroyImmediate(r);
+    problems = Load(saved);
+    EXPECT_TRUE(problems.empty()) << All(problems);
+    EXPECT_EQ(SceneWriter::Scene(SceneManager::GetActiveScene().GetRootGameObjects()), saved);
+
+    // A copy changed below its root beyond what overrides say is written whole, and says so.
+    SceneObject* copy = FindSceneObject("Tuned");
+    ASSERT_TRUE(copy);
+    SceneObject::Create("Extra", &copy->transform());
+    std::vector<SceneFileProblem> whole;
+    std::string expanded = SceneWriter::Scene({copy}, &whole);
+    EXPECT_TRUE(Mentions(whole, "no longer has the shape of its prefab \"prefabs/Lamp\"")) << All(whole);
+    EXPECT_NE(expanded.find("\"Extra\""), std::string::npos);
+}
+
+TEST_F(SceneFileTest, AnObjectBuiltOnceIsNotBuiltAgainAndReferencesReachTheRunningOne) {
+    const char* scene = R"({ "format": 1, "objects": [
+        { "id": 1, "name": "Systems", "once": "FileAsset", "children": [ { "id": 2, "name": "Panel" } ] } ] })";
+    auto problems = Load(scene);
+    EXPECT_TRUE(Mentions(problems, "\"once\" \"FileAsset\" is not a component type")) << All(problems);
+
+    const char* first = R"({ "format": 1, "objects": [
+        { "id": 1, "name": "Systems", "once": "FileProbe", "components": [ { "$type": "FileProbe", "label": "first" } ],
+          "children": [ { "id": 2, "name": "Panel" } ] } ] })";
+    problems = Load(first);
+    ASSERT_TRUE(problems.empty()) << All(problems);
+    SceneObject* systems = FindSceneObject("Systems");
+    ASSERT_TRUE(systems);
+    // Written again, it stays built once, and what lies under it is named by its path.
+    std::string saved = SceneWriter::Scene(SceneManager::GetActiveScene().GetRootGameObjects());
+    EXPECT_NE(saved.find("\"once\": \"FileProbe\""), std::string::npos) << saved;
+
+    std::vector<SceneFileProblem> second;
+    SceneManager::AddToBuild("Second", [&](Scene) {
+        second = SceneFile::BuildText(R"({ "format": 1, "objects": [
+            { "id": 1, "name": "Systems", "once": "FileProbe", "components": [ { "$type": "FileProbe", "label": "second" } ],
+              "children": [ { "id": 2, "name": "Panel" } ] },
+            { "name": "User", "components": [ { "$type": "FileProbe", "other": "&1/Panel", "peer": "&1" } ] } ] })",
+                                      "second.json");
+    });
+    auto op = SceneManager::LoadSceneAsync("Second", LoadSceneMode::Additive);
+    TickUntil([&] { return op->isDone(); }, 20);
+    EXPECT_TRUE(second.empty()) << All(second);
+    auto* user = FindSceneObject("User")->GetComponent<FileProbe>();
+    EXPECT_EQ(user->peer.Get(), systems->GetComponent<FileProbe>());
+    EXPECT_EQ(user->other.Get(), &systems->transform().Find("Panel")->gameObject());
+    EXPECT_EQ(FindObjectsOfType<FileProbe>().size(), 2u);  // the running systems and the user
 }
 
 TEST_F(SceneFileTest, SavingSaysWhatAFileCannotHold) {
@@ -444,6 +522,7 @@ TEST_F(SceneFileTest, SavingSaysWhatAFileCannotHold) {
         p->shared = unnamed;
         p->other = outside;
         p->onPoke.Add([] {}, "a lambda");
+        p->poked.Add(*p, [](float) {});
         roots = {&a};
     }
     std::vector<SceneFileProblem> problems;
@@ -451,6 +530,7 @@ TEST_F(SceneFileTest, SavingSaysWhatAFileCannotHold) {
     EXPECT_TRUE(Mentions(problems, "A: FileProbe.shared: asset \"made in code\" is not registered")) << All(problems);
     EXPECT_TRUE(Mentions(problems, "A: FileProbe.other: refers to \"Outside\", which is not part of what is saved"));
     EXPECT_TRUE(Mentions(problems, "A: FileProbe.onPoke: an action (a lambda) is C++ code and cannot be saved"));
+    EXPECT_TRUE(Mentions(problems, "A: FileProbe.poked: 1 handler is C++ code and cannot be saved"));
 }
 
 TEST_F(SceneFileTest, CheckReportsWithoutWakingAnything) {
