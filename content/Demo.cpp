@@ -1,5 +1,8 @@
 #include "content/Demo.h"
 
+#include <algorithm>
+
+#include "content/SceneFiles.h"
 #include "content/Scenes.h"
 #include "content/Session.h"
 
@@ -14,10 +17,12 @@ int DemoResult::IndexOf(const std::string& text, int from) const {
 }
 
 bool IsScene(const std::string& name) {
-    if (name == kFrameworkScene || name == kTitleScene || name == kDeathScene || name == kEndScene) return true;
-    for (const char* level : kLevels)
-        if (name == level) return true;
-    return false;
+    const auto& scenes = BuildListScenes();
+    return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+}
+
+bool IsLevel(const std::string& name) {
+    return IsScene(name) && name != kFrameworkScene && name != kTitleScene && name != kDeathScene && name != kEndScene;
 }
 
 bool HasHost(const std::string& name) {

@@ -81,8 +81,11 @@ struct DemoResult {
     int IndexOf(const std::string& text, int from = 0) const;
 };
 
-/// Whether the name is a scene the runner can start in.
+/// Whether the name is a scene the runner can start in: one of content/build.json.
 bool IsScene(const std::string& name);
+/// Whether the name is a level: a scene of the build list other than the framework's canvas, the
+/// title, the death screen and the end screen.
+bool IsLevel(const std::string& name);
 
 /// Plays the recording (or the scripted player) until it is done or the frame
 /// limit; writes the timeline to out when given.

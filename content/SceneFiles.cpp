@@ -76,6 +76,20 @@ void RegisterSceneFiles() {
     for (const std::string& p : problems) Log::Error(p);
 }
 
+const std::vector<std::string>& BuildListScenes() {
+    // Read straight from the folder: the runner checks a scene name before any runtime exists.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found, problems;
+        std::ifstream in(std::filesystem::path(CRAWLSPACE_CONTENT_DIR) / kBuildList, std::ios::binary);
+        if (!in) return found;
+        std::ostringstream text;
+        text << in.rdbuf();
+        found = ReadBuildList(text.str(), kBuildList, problems);
+        return found;
+    }();
+    return names;
+}
+
 std::vector<SavedScene> SaveScenes(std::vector<SceneFileProblem>& problems) {
     auto own = OwnRuntime();
     RegisterScenes();

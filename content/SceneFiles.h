@@ -24,6 +24,8 @@ std::vector<SavedScene> SaveScenes(std::vector<engine::SceneFileProblem>& proble
 bool SaveScenesTo(const std::string& dir, std::vector<engine::SceneFileProblem>& problems);
 /// Registers the scene files listed in the content folder's build.json, in build order.
 void RegisterSceneFiles();
+/// The scene names content/build.json lists, in build order (read once; empty when it is unreadable).
+const std::vector<std::string>& BuildListScenes();
 /// Validates scene, prefab and asset files; prints every problem to out and returns how many there were.
 int CheckFiles(const std::vector<std::string>& paths, std::ostream& out);
 

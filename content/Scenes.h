@@ -12,6 +12,7 @@ namespace content {
 /// start button loads build index 1, the title).
 inline constexpr const char* kFrameworkScene = "Framework";
 inline constexpr const char* kTitleScene = "Title";
+/// The levels the built-in track walks, in order (the runner counts every level of the build list).
 inline constexpr std::array<const char*, 4> kLevels = {"Level1", "Level2", "Level3", "Level4"};
 inline constexpr const char* kDeathScene = "DeathScreen";
 inline constexpr const char* kEndScene = "EndScreen";

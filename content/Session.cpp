@@ -608,8 +608,7 @@ Session::Session(const DemoOptions& options, InputSource source, std::ostream* o
             ++result_.deaths;
             sawDeath_ = true;
         }
-        for (const char* level : kLevels) {
-            if (s.name() != level) continue;
+        if (IsLevel(s.name())) {
             if (sawDeath_) {
                 ++result_.relives;
                 sawDeath_ = false;

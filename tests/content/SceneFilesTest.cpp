@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/Demo.h"
 #include "content/SceneFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
@@ -69,6 +70,23 @@ TEST_F(SceneFilesTest, EveryGameSceneRoundTripsThroughItsFile) {
         std::ifstream in(std::filesystem::path(CRAWLSPACE_CONTENT_DIR) / "scenes" / (scene.name + ".json"));
         ASSERT_TRUE(in) << scene.name;
         EXPECT_EQ(nlohmann::json::parse(scene.text), nlohmann::json::parse(in)) << scene.name;
+    }
+}
+
+// The runner knows scenes and levels from the build list, so a level added there is one without code.
+TEST(BuildListTest, ScenesAndLevelsComeFromTheBuildList) {
+    const auto& scenes = content::BuildListScenes();
+    ASSERT_EQ(scenes.size(), 8u);
+    EXPECT_EQ(scenes.front(), "Framework");
+    const struct {
+        const char* name;
+        bool scene, level;
+    } cases[] = {{"Framework", true, false}, {"Title", true, false},       {"Level1", true, true},
+                 {"Level4", true, true},     {"DeathScreen", true, false}, {"EndScreen", true, false},
+                 {"Level9", false, false},   {"", false, false},           {"../build", false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(content::IsScene(c.name), c.scene) << c.name;
+        EXPECT_EQ(content::IsLevel(c.name), c.level) << c.name;
     }
 }
 
