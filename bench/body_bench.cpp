@@ -8,16 +8,13 @@
 #include "game/enemies/BoneJitterBehavior.h"
 #include "game/enemies/MonsterIK.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 // Whole frames of n twitching bones (holds of 0-0.1 s, so most frames blend or draw).
 void BM_BoneJitterFrame(benchmark::State& state) {

@@ -10,16 +10,13 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LoadFader.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 // The Update pass over n flashlights (the game has one; many show the per-call cost).
 void BM_FlashLightUpdate(benchmark::State& state) {

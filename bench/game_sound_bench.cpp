@@ -9,16 +9,13 @@
 #include "game/audio/SoundPoolSystem.h"
 #include "game/effects/TypedText.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 std::shared_ptr<Prefab> SoundTemplate(float clipSeconds) {
     auto clip = AudioClip::CreateWithoutSamples("tick", clipSeconds);

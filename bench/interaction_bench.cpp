@@ -10,16 +10,13 @@
 #include "game/interaction/Interactable.h"
 #include "game/interaction/Interacter.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 // n boxes on a ring 4 units out, every other one usable; the view at the centre.
 game::Interacter& MakeRoom(int n) {

@@ -16,16 +16,13 @@
 #include "game/scripting/FunSlider.h"
 #include "game/scripting/FunStat.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 // One frame of n walkers looking for their floor and stepping on their timers.
 void BM_FootStepsFrame(benchmark::State& state) {

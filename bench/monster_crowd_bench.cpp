@@ -31,6 +31,8 @@
 #include "game/player/CameraTarget.h"
 #include "game/player/PlayerMovement.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
@@ -43,25 +45,11 @@ constexpr float kWalk = 3;        // monster speed, metres per second
 constexpr float kRefresh = 0.2f;  // path refresh timer, seconds
 constexpr float kAgentRadius = 0.5f, kAgentHeight = 2, kAcceleration = 8;
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 void Quartiles(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(kWindow)->Unit(benchmark::kMillisecond);
-    b->ComputeStatistics("q1", [](const std::vector<double>& v) {
-        auto s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 4];
-    });
-    b->ComputeStatistics("q3", [](const std::vector<double>& v) {
-        auto s = v;
-        std::sort(s.begin(), s.end());
-        return s[(s.size() * 3) / 4];
-    });
+    bench_support::Quartiles(b);
+    b->Iterations(kWindow)->Unit(benchmark::kMillisecond);
 }
 
 // The floor with a grid of pillars, so that paths turn corners.

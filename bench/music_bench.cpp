@@ -9,16 +9,13 @@
 #include "game/audio/MusicSource.h"
 #include "game/audio/SoundEvent.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 // SetMusic with the playing clip (no restart) plus the one-argument SetVolume, as a monster does each frame.
 void BM_MusicSetWhilePlaying(benchmark::State& state) {

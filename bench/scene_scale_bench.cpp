@@ -8,16 +8,13 @@
 
 #include "engine/core/Engine.h"
 
+#include "BenchSupport.h"
+
 using namespace engine;
 
 namespace {
 
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.logToStderr = false;
-    o.settingsPath = "/dev/null";
-    return o;
-}
+RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
 // An object as scenes make them: a behaviour with a frame hook, so the dispatch lists are involved too.
 class Prop : public Behaviour {
@@ -36,20 +33,6 @@ std::vector<SceneObject*> MakeRoots(int n) {
         out.push_back(&o);
     }
     return out;
-}
-
-void Quartiles(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)->ReportAggregatesOnly(true);
-    b->ComputeStatistics("q1", [](const std::vector<double>& v) {
-        auto s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 4];
-    });
-    b->ComputeStatistics("q3", [](const std::vector<double>& v) {
-        auto s = v;
-        std::sort(s.begin(), s.end());
-        return s[(s.size() * 3) / 4];
-    });
 }
 
 // Destroy on n roots in one frame, then that frame's end (where they go).
@@ -71,7 +54,7 @@ BENCHMARK(BM_DestroyRootsInOneFrame)
     ->Arg(20000)
     ->Arg(40000)
     ->Unit(benchmark::kMillisecond)
-    ->Apply(Quartiles);
+    ->Apply(bench_support::Quartiles);
 
 // An additive scene of n objects (a tenth of them parents of the rest) unloaded in one frame.
 void BM_UnloadScene(benchmark::State& state) {
@@ -95,7 +78,12 @@ void BM_UnloadScene(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_UnloadScene)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(Quartiles);
+BENCHMARK(BM_UnloadScene)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench_support::Quartiles);
 
 // The end of a runtime holding n root objects.
 void BM_RuntimeTeardown(benchmark::State& state) {
@@ -110,7 +98,12 @@ void BM_RuntimeTeardown(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RuntimeTeardown)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Apply(Quartiles);
+BENCHMARK(BM_RuntimeTeardown)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench_support::Quartiles);
 
 // n children moved one by one from one parent to another, then the parent switched off and on.
 void BM_ReparentAndDeactivate(benchmark::State& state) {
@@ -140,6 +133,6 @@ BENCHMARK(BM_ReparentAndDeactivate)
     ->Arg(20000)
     ->Arg(40000)
     ->Unit(benchmark::kMillisecond)
-    ->Apply(Quartiles);
+    ->Apply(bench_support::Quartiles);
 
 }  // namespace

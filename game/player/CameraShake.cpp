@@ -26,14 +26,7 @@ void CameraShake::Update() {
     }
 }
 
-ENGINE_FIELDS(CameraShake::ShakeProfile) {
-    f.Field("avgMagnitude", &T::avgMagnitude).Unit("units").Min(0);
-    f.Field("magnitudeRange", &T::magnitudeRange).Unit("units").Min(0);
-    f.Field("avgFrequency", &T::avgFrequency).Unit("1/s").Min(0);
-    f.Field("frequencyRange", &T::frequencyRange).Unit("1/s");
-    f.Field("duration", &T::duration).Unit("s").Min(0);
-    f.Field("shakeAxis", &T::shakeAxis);
-}
+ENGINE_FIELDS(CameraShake::ShakeProfile) { shake::DeclareProfileFields(f); }
 
 ENGINE_FIELDS(CameraShake) {
     f.Field("currProfile", &T::currProfile);

@@ -32,14 +32,7 @@ void ObjectShake::Update() {
     if (currDuration->TimerEnded()) OnShake.Invoke();
 }
 
-ENGINE_FIELDS(ObjectShake::ShakeProfile) {
-    f.Field("avgMagnitude", &T::avgMagnitude).Unit("units").Min(0);
-    f.Field("magnitudeRange", &T::magnitudeRange).Unit("units").Min(0);
-    f.Field("avgFrequency", &T::avgFrequency).Unit("1/s").Min(0);
-    f.Field("frequencyRange", &T::frequencyRange).Unit("1/s");
-    f.Field("duration", &T::duration).Unit("s").Min(0);
-    f.Field("shakeAxis", &T::shakeAxis);
-}
+ENGINE_FIELDS(ObjectShake::ShakeProfile) { shake::DeclareProfileFields(f); }
 
 ENGINE_FIELDS(ObjectShake) {
     f.Field("currProfile", &T::currProfile);

@@ -2,6 +2,7 @@
 // The draws both shakes share. Profiles are distinct nested types with the same
 // fields, so these take any of them.
 
+#include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 #include "engine/math/Math.h"
 #include "game/core/Timer.h"
@@ -32,6 +33,17 @@ engine::Vector3 Offset(const Profile& prof, bool randomSign) {
     const float y = Magnitude(prof, randomSign);
     const float z = Magnitude(prof, randomSign);
     return {x * prof.shakeAxis.x, y * prof.shakeAxis.y, z * prof.shakeAxis.z};
+}
+
+/// The designer-set fields of either profile, declared once for both.
+template <typename Profile>
+void DeclareProfileFields(engine::FieldDeclarer<Profile>& f) {
+    f.Field("avgMagnitude", &Profile::avgMagnitude).Unit("units").Min(0);
+    f.Field("magnitudeRange", &Profile::magnitudeRange).Unit("units").Min(0);
+    f.Field("avgFrequency", &Profile::avgFrequency).Unit("1/s").Min(0);
+    f.Field("frequencyRange", &Profile::frequencyRange).Unit("1/s");
+    f.Field("duration", &Profile::duration).Unit("s").Min(0);
+    f.Field("shakeAxis", &Profile::shakeAxis);
 }
 
 }  // namespace game::shake
