@@ -62,7 +62,7 @@ public:
     bool hasStarted() const { return started_; }
 
 protected:
-    Behaviour() = default;
+    Behaviour() : Component(ObjectKind::Behaviour) {}
 
 private:
     friend class Runtime;
@@ -85,5 +85,10 @@ private:
     std::uint8_t hookMask_ = 0;  // which frame hooks the concrete type overrides
     int liveRoutines_ = 0;
 };
+
+/// The component as a Behaviour, nullptr when it is none (a dynamic_cast without the type walk).
+inline Behaviour* AsBehaviour(Component* c) {
+    return c && c->kind() == ObjectKind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 }  // namespace engine

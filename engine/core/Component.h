@@ -38,7 +38,8 @@ public:
     T* GetComponentInParent() const;
 
 protected:
-    Component() = default;
+    Component() : Object(ObjectKind::Component) {}
+    explicit Component(ObjectKind kind) : Object(kind) {}
 
 private:
     friend class SceneObject;

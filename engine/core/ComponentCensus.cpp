@@ -4,37 +4,76 @@
 
 namespace engine {
 
+namespace {
+// Holes tolerated besides outnumbering the members: small buckets never bother.
+constexpr std::size_t kHolesBeforeSqueeze = 32;
+}  // namespace
+
 ComponentCensus::ComponentCensus() = default;
 
 ComponentCensus::~ComponentCensus() {
     for (auto& bucket : buckets_)
-        for (Component* c : bucket->members) c->census_ = nullptr;
+        for (Component* c : bucket->members)
+            if (c) c->census_ = nullptr;
 }
 
 void ComponentCensus::Add(Component& component) {
     if (component.census_) return;
-    Bucket*& bucket = byType_[std::type_index(typeid(component))];
-    if (!bucket) {
-        buckets_.push_back(std::make_unique<Bucket>());
-        bucket = buckets_.back().get();
+    const std::type_info& type = typeid(component);
+    Bucket*& known = byAddress_[&type];
+    if (!known) {
+        Bucket*& slot = byType_[std::type_index(type)];
+        if (!slot) {
+            buckets_.push_back(std::make_unique<Bucket>());
+            slot = buckets_.back().get();
+        }
+        known = slot;
     }
+    Bucket* bucket = known;
+    if (bucket->live == 0) bucket->first = bucket->members.size();
     component.census_ = bucket;
-    component.censusIndex_ = bucket->members.size();
+    component.censusIndex_ = bucket->base + bucket->members.size();
     bucket->members.push_back(&component);
+    ++bucket->live;
 }
 
 void ComponentCensus::Remove(Component& component) {
     auto* bucket = static_cast<Bucket*>(component.census_);
     if (!bucket) return;
     auto& members = bucket->members;
-    const std::size_t i = component.censusIndex_;
-    if (i < members.size() && members[i] == &component) {
-        // Order within a bucket means nothing, so the last member fills the gap.
-        members[i] = members.back();
-        members[i]->censusIndex_ = i;
-        members.pop_back();
-    }
     component.census_ = nullptr;
+    if (component.censusIndex_ < bucket->base) return;
+    const std::size_t i = component.censusIndex_ - bucket->base;
+    if (i >= members.size() || members[i] != &component) return;
+    members[i] = nullptr;
+    --bucket->live;
+    if (bucket->live == 0) {
+        members.clear();
+        bucket->first = bucket->base = 0;
+        return;
+    }
+    while (!members.back()) members.pop_back();
+    if (i == bucket->first) {
+        while (!members[bucket->first]) ++bucket->first;
+        if (bucket->first > kHolesBeforeSqueeze && bucket->first > bucket->live) {
+            members.erase(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(bucket->first));
+            bucket->base += bucket->first;
+            bucket->first = 0;
+        }
+    }
+    const std::size_t holes = members.size() - bucket->first - bucket->live;
+    if (holes > kHolesBeforeSqueeze && holes > bucket->live) Squeeze(*bucket);
+}
+
+void ComponentCensus::Squeeze(Bucket& bucket) {
+    std::size_t out = 0;
+    for (Component* c : bucket.members) {
+        if (!c) continue;
+        c->censusIndex_ = out;
+        bucket.members[out++] = c;
+    }
+    bucket.members.resize(out);
+    bucket.first = bucket.base = 0;
 }
 
 }  // namespace engine

@@ -29,22 +29,36 @@ public:
         std::size_t n = 0;
         one = nullptr;
         for (const auto& bucket : buckets_) {
-            if (bucket->members.empty()) continue;
-            // Every member of a bucket has the same concrete type, so the first one answers for all.
-            if (!dynamic_cast<T*>(bucket->members.front())) continue;
-            if (!one) one = bucket->members.front();
-            n += bucket->members.size();
+            if (bucket->live == 0) continue;
+            // Every member of a bucket has the same concrete type, so one member answers for all.
+            Component* member = bucket->members[bucket->first];
+            if (!dynamic_cast<T*>(member)) continue;
+            if (!one) one = member;
+            n += bucket->live;
             if (n > 1) return n;
         }
         return n;
     }
 
 private:
+    // A member that leaves leaves a hole (moving the last member into its place
+    // would touch a second component, far away in memory, for every one
+    // destroyed); holes are squeezed out once they outnumber the members.
+    // Holes at the front (components going in the order they came) are dropped
+    // without renumbering: a member's number counts from the bucket's first slot ever.
     struct Bucket {
         std::vector<Component*> members;
+        std::size_t live = 0;
+        std::size_t first = 0;  // members before this place are holes
+        std::size_t base = 0;   // the number of members[0]
     };
+    static void Squeeze(Bucket& bucket);
+
     std::vector<std::unique_ptr<Bucket>> buckets_;
     std::unordered_map<std::type_index, Bucket*> byType_;
+    // The same, by the address of the type's info: hashing that is a pointer's
+    // worth of work, where the type index hashes and compares the type's name.
+    std::unordered_map<const std::type_info*, Bucket*> byAddress_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -12,6 +13,10 @@ std::vector<std::uint32_t>& FreeSlots() {
 }
 std::size_t g_live = 0;
 }  // namespace
+
+void* Object::operator new(std::size_t size) { return AllocateObjectMemory(size); }
+
+void Object::operator delete(void* block, std::size_t size) noexcept { FreeObjectMemory(block, size); }
 
 Object::Object() { ObjectRegistry::Register(*this); }
 

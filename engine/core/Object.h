@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +20,10 @@ public:                                                              \
     std::string_view TypeName() const override { return kTypeName; } \
                                                                      \
 private:
+
+/// What an object is, for the engine's hot paths (destroying, attaching), which
+/// would otherwise ask with a dynamic_cast per component.
+enum class ObjectKind : std::uint8_t { Other, SceneObject, Component, Behaviour, Transform };
 
 /// Base of everything that lives in the scene: identity, name, destroyed flag.
 /// Objects register in the process-wide ObjectRegistry so that Ref<T> can tell
@@ -39,8 +45,19 @@ public:
     virtual std::string_view TypeName() const { return "Object"; }
 
     std::uint32_t registrySlot() const { return slot_; }
+    ObjectKind kind() const { return kind_; }
+
+    // Scene objects and components live in the object pool (ObjectPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
 protected:
+    explicit Object(ObjectKind kind) : Object() { kind_ = kind; }
+
     std::string name_;
 
 private:
@@ -50,6 +67,7 @@ private:
     InstanceId id_ = 0;
     std::uint32_t slot_ = 0;
     bool destroyPending_ = false;
+    ObjectKind kind_ = ObjectKind::Other;
 };
 
 /// Slot table behind Ref<T>. A slot holds the object and its instance id; a

@@ -13,7 +13,10 @@ class SceneObject;
 /// Each object knows its slot, so leaving the list costs the same however long
 /// the list is: it leaves a hole. Holes are squeezed out once they outnumber
 /// the objects, or as soon as something asks for a position; iteration skips
-/// them, so readers only ever see the objects, in order.
+/// them, so readers only ever see the objects, in order. Holes at the front
+/// (a list emptied first to last, as unloading and teardown do) are dropped
+/// without renumbering, and so without touching the objects that remain: an
+/// object's slot number counts from the first slot the list ever had.
 class ObjectList {
 public:
     using Owned = std::unique_ptr<SceneObject>;
@@ -55,7 +58,7 @@ public:
     ObjectList(const ObjectList&) = delete;
     ObjectList& operator=(const ObjectList&) = delete;
 
-    const_iterator begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
+    const_iterator begin() const { return {slots_.data() + head_, slots_.data() + slots_.size()}; }
     const_iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
     /// Objects in the list (holes not counted).
     std::size_t size() const { return live_; }
@@ -83,11 +86,17 @@ public:
     SceneObject* slot(std::size_t i) const { return slots_[i].get(); }
 
 private:
+    /// Where an object of this list sits in slots_, or slots_.size() when it is not in it.
+    std::size_t PlaceOf(const SceneObject& object) const;
     void Squeeze() const;
     void DropTrailingHoles();
+    void DropLeadingHoles();
+    void ErasePrefix() const;
 
     mutable std::vector<Owned> slots_;
     std::size_t live_ = 0;
+    mutable std::size_t base_ = 0;  // slot number of slots_[0]
+    mutable std::size_t head_ = 0;  // slots_ before this one are holes
 };
 
 }  // namespace engine

@@ -91,7 +91,7 @@ void Runtime::RunPhase(FramePhase phase) {
 
 void Runtime::OnAttached(Component& component, std::uint8_t hookMask) {
     census_->Add(component);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    Behaviour* b = AsBehaviour(&component);
     if (!b) return;
     b->createdFrame_ = time_.frameCount;
     b->hookMask_ = hookMask;

@@ -49,8 +49,13 @@ private:
 class Destroyer {
 public:
     static void Now(Object& object) {
-        if (auto* so = dynamic_cast<SceneObject*>(&object)) DestroyObject(*so);
-        else if (auto* c = dynamic_cast<Component*>(&object)) DestroyComponent(*c);
+        switch (object.kind()) {
+            case ObjectKind::SceneObject: DestroyObject(static_cast<SceneObject&>(object)); break;
+            case ObjectKind::Component:
+            case ObjectKind::Behaviour:
+            case ObjectKind::Transform: DestroyComponent(static_cast<Component&>(object)); break;
+            case ObjectKind::Other: break;
+        }
     }
 
     static void DestroyObject(SceneObject& object) {
@@ -66,13 +71,13 @@ public:
     }
 
     static void DestroyComponent(Component& component) {
-        if (dynamic_cast<Transform*>(&component)) {
+        if (component.kind() == ObjectKind::Transform) {
             Log::Error("Can't destroy the Transform of '" + component.name() + "'; destroy the object instead");
             return;
         }
         Ref<Component> self(component);
         BehaviourList behaviours;
-        if (auto* b = dynamic_cast<Behaviour*>(&component)) (*behaviours).emplace_back(*b);
+        if (auto* b = AsBehaviour(&component)) (*behaviours).emplace_back(*b);
         RunTeardown(*behaviours);
         if (Component* alive = self.Get()) {
             auto& list = alive->gameObject().components_;
@@ -89,7 +94,7 @@ public:
 private:
     static void Collect(SceneObject& object, std::vector<Ref<Behaviour>>& out) {
         for (auto& c : object.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(*b);
+            if (auto* b = AsBehaviour(c.get())) out.emplace_back(*b);
         for (auto& child : object.children_) Collect(*child, out);
     }
 
@@ -121,7 +126,7 @@ private:
     }
 };
 
-SceneObject::SceneObject(std::string objectName) { name_ = std::move(objectName); }
+SceneObject::SceneObject(std::string objectName) : Object(ObjectKind::SceneObject) { name_ = std::move(objectName); }
 
 SceneObject::~SceneObject() {
     // Children first, then components in reverse order of addition, the Transform last.
@@ -188,7 +193,7 @@ void SceneObject::ApplyActivation(const std::vector<SceneObject*>& changed) {
         if (!obj) continue;
         std::vector<Ref<Behaviour>> behaviours;
         for (auto& c : obj->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(*b);
+            if (auto* b = AsBehaviour(c.get())) behaviours.emplace_back(*b);
         for (auto& bref : behaviours) {
             Behaviour* b = bref.Get();
             if (!b) continue;

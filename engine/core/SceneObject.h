@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectList.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
@@ -112,7 +113,8 @@ public:
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
     /// Bumped whenever a component is added or removed, so caches of the list know when they are stale.
     std::uint32_t componentsVersion() const { return componentsVersion_; }
     const ObjectList& children() const { return children_; }
@@ -148,7 +150,7 @@ private:
     Transform* transform_ = nullptr;
     SceneObject* parent_ = nullptr;
     SceneData* scene_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     ObjectList children_;
     std::uint32_t componentsVersion_ = 0;
     std::size_t listIndex_ = 0;  // slot in the owner's list (parent's children or scene's roots)
@@ -171,6 +173,9 @@ T* Component::GetComponentInParent() const {
     return owner_->GetComponentInParent<T>();
 }
 
+/// The destruction steps without deferral (used by the runtime's end of frame and by unloading).
+void DestroyNowInternal(Object& object);
+
 /// Marks an object (or a component) for destruction at the end of the frame.
 void Destroy(Object* object);
 inline void Destroy(Object& object) { Destroy(&object); }
@@ -181,8 +186,6 @@ void DestroyImmediate(Object* object);
 inline void DestroyImmediate(Object& object) { DestroyImmediate(&object); }
 /// Moves a root object into the persistent scene, which is never unloaded.
 void DontDestroyOnLoad(SceneObject& object);
-/// The destruction steps without deferral (used by the runtime's end of frame and by unloading).
-void DestroyNowInternal(Object& object);
 inline void DontDestroyOnLoad(Component& component) { DontDestroyOnLoad(component.gameObject()); }
 
 }  // namespace engine

@@ -15,6 +15,8 @@ enum class Space { Self, World };
 class Transform final : public Component {
     ENGINE_TYPE(Transform)
 public:
+    Transform() : Component(ObjectKind::Transform) {}
+
     // Hierarchy.
     Transform* parent() const;
     /// Moves this object under a new parent (nullptr: a root of its scene). With

@@ -1,0 +1,158 @@
+// Where objects live and how they are listed: the object pool, the ordered
+// children lists and the census of live components, through removals in any
+// order (the lists drop holes at their front without renumbering, and squeeze
+// the rest when holes outnumber the objects).
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "engine/core/ObjectPool.h"
+
+using namespace engine;
+
+namespace {
+
+class Tally : public Behaviour {
+    ENGINE_TYPE(Tally)
+};
+
+TEST(ObjectPoolTest, BlocksAreDistinctReusedByTheirSizeClassAndLargeOnesGoElsewhere) {
+    ObjectPool pool;
+    // Enough blocks to span several slabs; each written whole, then checked, so overlaps show.
+    std::vector<std::pair<void*, std::size_t>> blocks;
+    for (int i = 0; i < 5000; ++i) {
+        const std::size_t size = 8 + static_cast<std::size_t>(i % 7) * 150;  // 8 .. 908 bytes
+        void* b = pool.Allocate(size);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % ObjectPool::kGranule, 0u);
+        std::memset(b, i & 0xff, size);
+        blocks.emplace_back(b, size);
+    }
+    EXPECT_GT(pool.slabBytes(), ObjectPool::kSlabBytes);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto* bytes = static_cast<const unsigned char*>(blocks[i].first);
+        ASSERT_EQ(bytes[0], i & 0xff);
+        ASSERT_EQ(bytes[blocks[i].second - 1], i & 0xff);
+    }
+
+    // A freed block serves the next request of its size class, not another class's.
+    void* freed = blocks[3].first;  // 458 bytes: the 464-byte class
+    pool.Free(freed, blocks[3].second);
+    EXPECT_NE(pool.Allocate(100), freed);
+    EXPECT_EQ(pool.Allocate(450), freed);
+
+    // Beyond the largest class the general allocator answers; the pool's slabs do not grow for it.
+    const std::size_t slabs = pool.slabBytes();
+    void* large = pool.Allocate(ObjectPool::kLargest + 1);
+    std::memset(large, 1, ObjectPool::kLargest + 1);
+    pool.Free(large, ObjectPool::kLargest + 1);
+    EXPECT_EQ(pool.slabBytes(), slabs);
+    for (auto& [b, size] : blocks)
+        if (b != freed) pool.Free(b, size);
+}
+
+using ObjectStorageTest = testing_support::EngineTest;
+
+std::vector<std::string> ChildNames(const Transform& parent) {
+    std::vector<std::string> names;
+    for (int i = 0; i < parent.childCount(); ++i) names.push_back(parent.GetChild(i)->gameObject().name());
+    return names;
+}
+
+// Removal orders that leave holes at the front, at the back, in the middle and scattered.
+std::vector<int> RemovalOrder(const std::string& kind, int n) {
+    std::vector<int> order;
+    if (kind == "front to back")
+        for (int i = 0; i < n; ++i) order.push_back(i);
+    if (kind == "back to front")
+        for (int i = n - 1; i >= 0; --i) order.push_back(i);
+    if (kind == "every other, then the rest")
+        for (int start : {0, 1})
+            for (int i = start; i < n; i += 2) order.push_back(i);
+    if (kind == "middle out")
+        for (int k = 0; n / 2 + k < n; ++k) {
+            order.push_back(n / 2 + k);
+            if (n / 2 - 1 - k >= 0) order.push_back(n / 2 - 1 - k);
+        }
+    if (kind == "shuffled") {
+        for (int i = 0; i < n; ++i) order.push_back(i);
+        std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    }
+    return order;
+}
+
+TEST_F(ObjectStorageTest, ChildrenAndTheCensusStayInOrderThroughRemovalsInAnyOrder) {
+    constexpr int kCount = 300;
+    for (const std::string kind :
+         {"front to back", "back to front", "every other, then the rest", "middle out", "shuffled"}) {
+        SCOPED_TRACE(kind);
+        auto& parent = Make("parent");
+        std::vector<Ref<SceneObject>> children;
+        std::vector<std::string> expected;
+        for (int i = 0; i < kCount; ++i) {
+            auto& c = Make("c" + std::to_string(i), &parent.transform());
+            c.AddComponent<Tally>();
+            children.emplace_back(c);
+            expected.push_back(c.name());
+        }
+        const std::vector<int> order = RemovalOrder(kind, kCount);
+        ASSERT_EQ(order.size(), static_cast<std::size_t>(kCount));
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const int victim = order[k];
+            DestroyImmediate(children[static_cast<std::size_t>(victim)].Get());
+            expected.erase(std::find(expected.begin(), expected.end(), "c" + std::to_string(victim)));
+            // Check at a few points on the way, past the thresholds where lists tidy themselves.
+            if (k % 37 != 0 && k + 2 < order.size()) continue;
+            ASSERT_EQ(ChildNames(parent.transform()), expected) << "after " << k + 1 << " removals";
+            for (int i = 0; i < parent.transform().childCount(); ++i)
+                ASSERT_EQ(parent.transform().GetChild(i)->GetSiblingIndex(), i);
+            std::vector<std::string> walked;
+            for (auto& child : parent.children()) walked.push_back(child->name());
+            ASSERT_EQ(walked, expected);
+            const auto tallies = FindObjectsOfType<Tally>();
+            ASSERT_EQ(tallies.size(), expected.size());
+            Tally* one = FindObjectOfType<Tally>();
+            ASSERT_EQ(one != nullptr, !expected.empty());
+            if (one) {
+                EXPECT_EQ(one->gameObject().name(), expected.front());
+            }
+        }
+        EXPECT_EQ(parent.transform().childCount(), 0);
+        EXPECT_EQ(FindObjectOfType<Tally>(), nullptr);
+
+        // The emptied lists take new members at their ends, and moves still land where asked.
+        for (int i = 0; i < 3; ++i) Make("n" + std::to_string(i), &parent.transform()).AddComponent<Tally>();
+        parent.transform().GetChild(2)->SetAsFirstSibling();
+        EXPECT_EQ(ChildNames(parent.transform()), (std::vector<std::string>{"n2", "n0", "n1"}));
+        EXPECT_EQ(FindObjectsOfType<Tally>().size(), 3u);
+        DestroyImmediate(parent);
+        EXPECT_EQ(FindObjectOfType<Tally>(), nullptr);
+    }
+}
+
+TEST_F(ObjectStorageTest, RootsUnloadedFirstToLastLeaveTheSceneListsWhole) {
+    // Roots going in the order they came (as a frame's destroy list has them),
+    // with objects made meanwhile: the scene's list keeps every survivor in order.
+    std::vector<Ref<SceneObject>> roots;
+    for (int i = 0; i < 200; ++i) roots.emplace_back(Make("r" + std::to_string(i)));
+    for (int i = 0; i < 150; ++i) Destroy(roots[static_cast<std::size_t>(i)].Get());
+    Make("late");
+    Tick();
+    std::vector<std::string> names;
+    ForEachSceneObject([&](SceneObject& o) {
+        names.push_back(o.name());
+        return true;
+    });
+    std::vector<std::string> expected;
+    for (int i = 150; i < 200; ++i) expected.push_back("r" + std::to_string(i));
+    expected.push_back("late");
+    // Other objects the fixture's scenes hold may come first; the survivors come in order.
+    ASSERT_GE(names.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(expected.size()), names.end()),
+              expected);
+}
+
+}  // namespace
