@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,10 @@ protected:
 private:
     friend class SceneObject;
     friend class ComponentCensus;
+    // First, so that it fills the tail of the base's layout.
+    std::uint32_t censusIndex_ = 0;  // number in the census bucket
     SceneObject* owner_ = nullptr;
-    void* census_ = nullptr;       // the census bucket listing this component, nullptr when unlisted
-    std::size_t censusIndex_ = 0;  // place in that bucket
+    void* census_ = nullptr;  // the census bucket listing this component, nullptr when unlisted
 };
 
 }  // namespace engine

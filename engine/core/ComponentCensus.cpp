@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 // Holes tolerated besides outnumbering the members: small buckets never bother.
 constexpr std::size_t kHolesBeforeSqueeze = 32;
+constexpr std::size_t kRenumberPast = std::size_t{1} << 30;
 }  // namespace
 
 ComponentCensus::ComponentCensus() = default;
@@ -32,7 +33,7 @@ void ComponentCensus::Add(Component& component) {
     Bucket* bucket = known;
     if (bucket->live == 0) bucket->first = bucket->members.size();
     component.census_ = bucket;
-    component.censusIndex_ = bucket->base + bucket->members.size();
+    component.censusIndex_ = static_cast<std::uint32_t>(bucket->base + bucket->members.size());
     bucket->members.push_back(&component);
     ++bucket->live;
 }
@@ -56,6 +57,10 @@ void ComponentCensus::Remove(Component& component) {
     if (i == bucket->first) {
         while (!members[bucket->first]) ++bucket->first;
         if (bucket->first > kHolesBeforeSqueeze && bucket->first > bucket->live) {
+            if (bucket->base > kRenumberPast) {
+                Squeeze(*bucket);  // numbers stay well inside their 32 bits, however long the run
+                return;
+            }
             members.erase(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(bucket->first));
             bucket->base += bucket->first;
             bucket->first = 0;
@@ -69,7 +74,7 @@ void ComponentCensus::Squeeze(Bucket& bucket) {
     std::size_t out = 0;
     for (Component* c : bucket.members) {
         if (!c) continue;
-        c->censusIndex_ = out;
+        c->censusIndex_ = static_cast<std::uint32_t>(out);
         bucket.members[out++] = c;
     }
     bucket.members.resize(out);

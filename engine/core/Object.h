@@ -37,8 +37,8 @@ public:
 
     /// Unique across the whole process, never reused.
     InstanceId GetInstanceID() const { return id_; }
-    virtual const std::string& name() const { return name_; }
-    virtual void name(std::string value) { name_ = std::move(value); }
+    virtual const std::string& name() const = 0;
+    virtual void name(std::string value) = 0;
     /// True once Destroy has been asked for (the object still lives until the end of the frame).
     bool IsDestroyPending() const { return destroyPending_; }
     /// The type's name as the game spells it.
@@ -57,8 +57,6 @@ public:
 
 protected:
     explicit Object(ObjectKind kind) : Object() { kind_ = kind; }
-
-    std::string name_;
 
 private:
     friend class ObjectRegistry;

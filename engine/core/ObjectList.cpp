@@ -18,7 +18,7 @@ ObjectList::~ObjectList() { Clear(); }
 SceneObject* ObjectList::At(std::size_t index) const {
     if (index >= live_) return nullptr;
     Squeeze();
-    return slots_[index].get();
+    return state_->slots[index].get();
 }
 
 std::size_t ObjectList::IndexOf(const SceneObject& object) const {
@@ -27,97 +27,109 @@ std::size_t ObjectList::IndexOf(const SceneObject& object) const {
 }
 
 std::size_t ObjectList::PlaceOf(const SceneObject& object) const {
-    if (object.listIndex_ < base_) return slots_.size();
-    const std::size_t i = object.listIndex_ - base_;
-    return i < slots_.size() && slots_[i].get() == &object ? i : slots_.size();
+    if (!state_) return 0;
+    const auto& slots = state_->slots;
+    if (object.listIndex_ < state_->base) return slots.size();
+    const std::size_t i = object.listIndex_ - state_->base;
+    return i < slots.size() && slots[i].get() == &object ? i : slots.size();
 }
 
 void ObjectList::Add(Owned object) {
-    object->listIndex_ = base_ + slots_.size();
-    slots_.push_back(std::move(object));
+    if (!state_) state_ = std::make_unique<State>();
+    object->listIndex_ = state_->base + state_->slots.size();
+    state_->slots.push_back(std::move(object));
     ++live_;
 }
 
 ObjectList::Owned ObjectList::Take(SceneObject& object) {
     const std::size_t i = PlaceOf(object);
-    if (i == slots_.size()) return nullptr;
-    Owned owned = std::move(slots_[i]);
+    if (!state_ || i == state_->slots.size()) return nullptr;
+    Owned owned = std::move(state_->slots[i]);
     --live_;
     DropTrailingHoles();
-    if (i == head_) DropLeadingHoles();
-    const std::size_t holes = slots_.size() - head_ - live_;
+    if (i == state_->head) DropLeadingHoles();
+    const std::size_t holes = state_->slots.size() - state_->head - live_;
     if (holes > kHolesBeforeSqueeze && holes > live_) Squeeze();
     return owned;
 }
 
 void ObjectList::Move(SceneObject& object, std::size_t index) {
+    if (!state_) return;
     Squeeze();
+    auto& slots = state_->slots;
     const std::size_t from = PlaceOf(object);
-    if (from == slots_.size()) return;
-    const std::size_t to = std::min(index, slots_.size() - 1);
+    if (from == slots.size()) return;
+    const std::size_t to = std::min(index, slots.size() - 1);
     if (from == to) return;
-    if (from < to) std::rotate(slots_.begin() + from, slots_.begin() + from + 1, slots_.begin() + to + 1);
-    else std::rotate(slots_.begin() + to, slots_.begin() + from, slots_.begin() + from + 1);
-    for (std::size_t i = std::min(from, to); i <= std::max(from, to); ++i) slots_[i]->listIndex_ = base_ + i;
+    if (from < to) std::rotate(slots.begin() + from, slots.begin() + from + 1, slots.begin() + to + 1);
+    else std::rotate(slots.begin() + to, slots.begin() + from, slots.begin() + from + 1);
+    for (std::size_t i = std::min(from, to); i <= std::max(from, to); ++i) slots[i]->listIndex_ = state_->base + i;
 }
 
 ObjectList::Owned ObjectList::PopBack() {
+    if (!state_) return nullptr;
     DropTrailingHoles();
-    if (slots_.empty()) return nullptr;
-    Owned owned = std::move(slots_.back());
-    slots_.pop_back();
+    if (state_->slots.empty()) return nullptr;
+    Owned owned = std::move(state_->slots.back());
+    state_->slots.pop_back();
     --live_;
     DropTrailingHoles();
     return owned;
 }
 
 void ObjectList::Clear() {
+    if (!state_) return;
     // In place, so the list stays whole (with holes) while each object goes.
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i]) {
-            Owned owned = std::move(slots_[i]);
+    auto& slots = state_->slots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]) {
+            Owned owned = std::move(slots[i]);
             --live_;
         }
-    slots_.clear();
+    state_.reset();
     live_ = 0;
-    head_ = 0;
 }
 
 void ObjectList::Squeeze() const {
-    if (slots_.size() - head_ == live_) {
+    if (!state_) return;
+    auto& slots = state_->slots;
+    if (slots.size() - state_->head == live_) {
         ErasePrefix();
         return;
     }
     std::size_t out = 0;
-    for (std::size_t i = head_; i < slots_.size(); ++i) {
-        if (!slots_[i]) continue;
-        slots_[i]->listIndex_ = out;
-        if (out != i) slots_[out] = std::move(slots_[i]);
+    for (std::size_t i = state_->head; i < slots.size(); ++i) {
+        if (!slots[i]) continue;
+        slots[i]->listIndex_ = out;
+        if (out != i) slots[out] = std::move(slots[i]);
         ++out;
     }
-    slots_.resize(out);
-    base_ = 0;
-    head_ = 0;
+    slots.resize(out);
+    state_->base = 0;
+    state_->head = 0;
 }
 
 void ObjectList::DropTrailingHoles() {
-    while (!slots_.empty() && !slots_.back()) slots_.pop_back();
-    head_ = std::min(head_, slots_.size());
-    if (slots_.empty()) base_ = head_ = 0;
+    auto& slots = state_->slots;
+    while (!slots.empty() && !slots.back()) slots.pop_back();
+    state_->head = std::min(state_->head, slots.size());
+    if (slots.empty()) state_->base = state_->head = 0;
 }
 
 void ObjectList::DropLeadingHoles() {
-    while (head_ < slots_.size() && !slots_[head_]) ++head_;
+    auto& slots = state_->slots;
+    while (state_->head < slots.size() && !slots[state_->head]) ++state_->head;
     // The slots themselves go once they outnumber the objects, so the list's
     // memory follows its size; no object is renumbered.
-    if (head_ > kHolesBeforeSqueeze && head_ > live_) ErasePrefix();
+    if (state_->head > kHolesBeforeSqueeze && state_->head > live_) ErasePrefix();
 }
 
 void ObjectList::ErasePrefix() const {
-    if (head_ == 0) return;
-    slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(head_));
-    base_ += head_;
-    head_ = 0;
+    if (state_->head == 0) return;
+    auto& slots = state_->slots;
+    slots.erase(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(state_->head));
+    state_->base += state_->head;
+    state_->head = 0;
 }
 
 }  // namespace engine

@@ -58,8 +58,12 @@ public:
     ObjectList(const ObjectList&) = delete;
     ObjectList& operator=(const ObjectList&) = delete;
 
-    const_iterator begin() const { return {slots_.data() + head_, slots_.data() + slots_.size()}; }
-    const_iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
+    const_iterator begin() const {
+        return state_ ? const_iterator(Data() + state_->head, Data() + state_->slots.size()) : const_iterator();
+    }
+    const_iterator end() const {
+        return state_ ? const_iterator(Data() + state_->slots.size(), Data() + state_->slots.size()) : const_iterator();
+    }
     /// Objects in the list (holes not counted).
     std::size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }
@@ -82,21 +86,26 @@ public:
 
     /// Slots, holes included, for walks by position that must survive objects
     /// being added meanwhile (added ones come last).
-    std::size_t slotCount() const { return slots_.size(); }
-    SceneObject* slot(std::size_t i) const { return slots_[i].get(); }
+    std::size_t slotCount() const { return state_ ? state_->slots.size() : 0; }
+    SceneObject* slot(std::size_t i) const { return state_->slots[i].get(); }
 
 private:
-    /// Where an object of this list sits in slots_, or slots_.size() when it is not in it.
+    // Most objects have no children: their list is a null pointer and a count.
+    struct State {
+        std::vector<Owned> slots;
+        std::size_t base = 0;  // slot number of slots[0]
+        std::size_t head = 0;  // slots before this one are holes
+    };
+    const Owned* Data() const { return state_->slots.data(); }
+    /// Where an object of this list sits in the slots, or the slot count when it is not in it.
     std::size_t PlaceOf(const SceneObject& object) const;
     void Squeeze() const;
     void DropTrailingHoles();
     void DropLeadingHoles();
     void ErasePrefix() const;
 
-    mutable std::vector<Owned> slots_;
+    std::unique_ptr<State> state_;
     std::size_t live_ = 0;
-    mutable std::size_t base_ = 0;  // slot number of slots_[0]
-    mutable std::size_t head_ = 0;  // slots_ before this one are holes
 };
 
 }  // namespace engine

@@ -2,19 +2,21 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <new>
-#include <vector>
 
 namespace engine {
 
-/// Memory for scene objects and components: one free list per 16-byte size
-/// class, carved from 64 KB slabs. Objects of a kind lie packed together, and
-/// freeing is a push onto a list, so a scene of tens of thousands of objects
-/// goes away without the general allocator merging neighbour blocks for each
-/// one (which made big teardowns grow faster than their object counts).
-/// Freed memory stays in the pool for the next objects of its size class and
-/// is returned only when the pool goes. Not thread-safe: objects live on the
-/// game's thread.
+/// Memory for scene objects and components: blocks in 16-byte size classes,
+/// carved from 64 KB slabs, each slab holding one class. Objects of a kind lie
+/// packed together, and freeing is a push onto the slab's own list, so a scene
+/// of tens of thousands of objects goes away without the general allocator
+/// merging neighbour blocks for each one (which made big teardowns grow faster
+/// than their object counts). New blocks come from one slab until it is full,
+/// so objects made together stay together even after much coming and going,
+/// and a slab whose blocks are all free goes back (one spare per class is kept
+/// against churn at a slab's edge), so memory follows the number of objects.
+/// Not thread-safe: objects live on the game's thread.
 class ObjectPool {
 public:
     static constexpr std::size_t kGranule = 16;
@@ -31,8 +33,8 @@ public:
     /// `size` is the size given to Allocate.
     void Free(void* block, std::size_t size) noexcept;
 
-    /// Bytes of slabs held (pooled blocks only).
-    std::size_t slabBytes() const { return slabs_.size() * kSlabBytes; }
+    /// Bytes of slabs held, spares included.
+    std::size_t slabBytes() const { return slabCount_ * kSlabBytes; }
 
     /// The pool behind every Object; never destroyed, since objects may still
     /// go during the program's exit.
@@ -42,37 +44,31 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    static constexpr std::size_t kClasses = kLargest / kGranule;
+    struct Slab;
     struct SizeClass {
-        FreeBlock* free = nullptr;
-        char* next = nullptr;  // the unused tail of this class's newest slab
-        char* end = nullptr;
+        Slab* current = nullptr;  // where blocks come from
+        Slab* roomy = nullptr;    // other slabs with free blocks, a doubly linked list
+        Slab* spare = nullptr;    // an emptied slab kept for the next one needed
     };
+    static constexpr std::size_t kClasses = kLargest / kGranule;
     static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    static Slab* SlabOf(void* block) {
+        return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+    }
+
+    Slab* NewSlab(std::size_t sizeClass);
+    void ReleaseSlab(Slab* slab) noexcept;
+    void Unlink(SizeClass& c, Slab* slab) noexcept;
 
     std::array<SizeClass, kClasses> classes_{};
-    std::vector<void*> slabs_;
+    Slab* all_ = nullptr;
+    std::size_t slabCount_ = 0;
 };
 
-/// Blocks for objects and what they own (their component lists): from the
+/// Blocks for objects and what they own (their longer component lists): from the
 /// object pool, or straight from the general allocator in sanitizer builds, so
 /// that a use after destruction is still caught there.
 void* AllocateObjectMemory(std::size_t size);
 void FreeObjectMemory(void* block, std::size_t size) noexcept;
-
-/// A standard allocator over the object pool, for containers that every object carries.
-template <typename T>
-struct ObjectAllocator {
-    using value_type = T;
-    ObjectAllocator() = default;
-    template <typename U>
-    ObjectAllocator(const ObjectAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateObjectMemory(n * sizeof(T))); }
-    void deallocate(T* block, std::size_t n) noexcept { FreeObjectMemory(block, n * sizeof(T)); }
-    template <typename U>
-    bool operator==(const ObjectAllocator<U>&) const noexcept {
-        return true;
-    }
-};
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -155,6 +156,21 @@ SceneObject& SceneObject::Create(std::string objectName, Transform* parent) {
     return obj;
 }
 
+namespace {
+// Never destroyed: objects may still be torn down during the program's exit.
+std::unordered_set<std::string>& Tags() {
+    static auto* tags = new std::unordered_set<std::string>{"Untagged"};
+    return *tags;
+}
+}  // namespace
+
+const std::string* SceneObject::UntaggedTag() {
+    static const std::string* untagged = &*Tags().find("Untagged");
+    return untagged;
+}
+
+void SceneObject::tag(std::string value) { tag_ = &*Tags().insert(std::move(value)).first; }
+
 const std::string& SceneObject::sceneName() const {
     static const std::string none;
     return scene_ ? scene_->name : none;
@@ -188,10 +204,11 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<SceneO
 void SceneObject::ApplyActivation(const std::vector<SceneObject*>& changed) {
     Runtime* rt = Runtime::Current();
     std::vector<Ref<SceneObject>> objects(changed.begin(), changed.end());
+    std::vector<Ref<Behaviour>> behaviours;
     for (auto& ref : objects) {
         SceneObject* obj = ref.Get();
         if (!obj) continue;
-        std::vector<Ref<Behaviour>> behaviours;
+        behaviours.clear();
         for (auto& c : obj->components_)
             if (auto* b = AsBehaviour(c.get())) behaviours.emplace_back(*b);
         for (auto& bref : behaviours) {

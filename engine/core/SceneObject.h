@@ -8,8 +8,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/ObjectList.h"
-#include "engine/core/ObjectPool.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
@@ -55,9 +55,11 @@ public:
     ~SceneObject() override;
 
     Transform& transform() const { return *transform_; }
-    const std::string& tag() const { return tag_; }
-    void tag(std::string value) { tag_ = std::move(value); }
-    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    const std::string& name() const override { return name_; }
+    void name(std::string value) override { name_ = std::move(value); }
+    const std::string& tag() const { return *tag_; }
+    void tag(std::string value);
+    bool CompareTag(std::string_view t) const { return *tag_ == t; }
     int layer() const { return layer_; }
     void layer(int value);
 
@@ -113,7 +115,6 @@ public:
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
     const ComponentList& components() const { return components_; }
     /// Bumped whenever a component is added or removed, so caches of the list know when they are stale.
     std::uint32_t componentsVersion() const { return componentsVersion_; }
@@ -129,6 +130,7 @@ private:
     friend class SceneManagerState;
     friend class ObjectList;
     SceneObject(std::string name);
+    static const std::string* UntaggedTag();
     void Attach(std::unique_ptr<Component> component, std::uint8_t hookMask);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -143,7 +145,8 @@ private:
     void SetSceneRecursive(SceneData* scene);
     std::unique_ptr<SceneObject> DetachFromOwner();
 
-    std::string tag_ = "Untagged";
+    std::string name_;
+    const std::string* tag_ = UntaggedTag();  // tags are few and shared: each is kept once
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

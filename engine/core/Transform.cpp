@@ -20,9 +20,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log::Error("Can't make '" + me.name() + "' a child of itself or of its own descendant");
         return;
     }
-    Vector3 worldPos = position();
-    Quaternion worldRot = rotation();
-    Vector3 worldScale = lossyScale();
+    // The world pose is only needed to keep it.
+    Vector3 worldPos{0};
+    Quaternion worldRot{1, 0, 0, 0};
+    Vector3 worldScale{1};
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
 
     std::unique_ptr<SceneObject> owned = me.DetachFromOwner();
     if (!owned) return;

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
 #include "engine/core/ObjectPool.h"
+
+#include "EngineTest.h"
 
 using namespace engine;
 
@@ -38,20 +39,42 @@ TEST(ObjectPoolTest, BlocksAreDistinctReusedByTheirSizeClassAndLargeOnesGoElsewh
         ASSERT_EQ(bytes[blocks[i].second - 1], i & 0xff);
     }
 
-    // A freed block serves the next request of its size class, not another class's.
-    void* freed = blocks[3].first;  // 458 bytes: the 464-byte class
-    pool.Free(freed, blocks[3].second);
-    EXPECT_NE(pool.Allocate(100), freed);
-    EXPECT_EQ(pool.Allocate(450), freed);
-
     // Beyond the largest class the general allocator answers; the pool's slabs do not grow for it.
     const std::size_t slabs = pool.slabBytes();
     void* large = pool.Allocate(ObjectPool::kLargest + 1);
     std::memset(large, 1, ObjectPool::kLargest + 1);
     pool.Free(large, ObjectPool::kLargest + 1);
     EXPECT_EQ(pool.slabBytes(), slabs);
-    for (auto& [b, size] : blocks)
-        if (b != freed) pool.Free(b, size);
+
+    // Memory follows the blocks in use: once all are back, each class keeps at most its
+    // current slab and one spare.
+    for (auto& [b, size] : blocks) pool.Free(b, size);
+    EXPECT_LE(pool.slabBytes(), 7 * 2 * ObjectPool::kSlabBytes);
+}
+
+TEST(ObjectPoolTest, AFreedBlockServesItsClassAndNewBlocksStayTogetherAfterChurn) {
+    ObjectPool pool;
+    void* a = pool.Allocate(100);
+    void* b = pool.Allocate(40);
+    pool.Free(a, 100);
+    EXPECT_NE(pool.Allocate(40), a);   // another class
+    EXPECT_EQ(pool.Allocate(112), a);  // 100 and 112 share the 112-byte class
+    pool.Free(b, 40);
+
+    // Blocks come from as few slabs as their number needs, however scattered the frees were.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40000; ++i) blocks.push_back(pool.Allocate(64));  // about 40 slabs
+    std::shuffle(blocks.begin(), blocks.end(), std::mt19937(3));
+    for (std::size_t i = 0; i < blocks.size(); i += 2) pool.Free(blocks[i], 64);  // half, scattered
+    std::vector<void*> again;
+    for (int i = 0; i < 1000; ++i) again.push_back(pool.Allocate(64));
+    std::vector<std::uintptr_t> slabsUsed;
+    for (void* p : again) slabsUsed.push_back(reinterpret_cast<std::uintptr_t>(p) / ObjectPool::kSlabBytes);
+    std::sort(slabsUsed.begin(), slabsUsed.end());
+    slabsUsed.erase(std::unique(slabsUsed.begin(), slabsUsed.end()), slabsUsed.end());
+    EXPECT_LE(slabsUsed.size(), 4u);  // each slab has about 500 blocks free
+    for (void* p : again) pool.Free(p, 64);
+    for (std::size_t i = 1; i < blocks.size(); i += 2) pool.Free(blocks[i], 64);
 }
 
 using ObjectStorageTest = testing_support::EngineTest;
