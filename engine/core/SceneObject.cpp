@@ -192,20 +192,19 @@ void SceneObject::Attach(std::unique_ptr<Component> component, std::uint8_t hook
     if (Runtime* rt = Runtime::Current()) rt->OnAttached(c, hookMask);
 }
 
-void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& changed) {
+void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<Ref<SceneObject>>& changed) {
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        changed.push_back(this);
+        changed.emplace_back(*this);
     }
     for (auto& child : children_) child->RefreshActiveInHierarchy(now, changed);
 }
 
-void SceneObject::ApplyActivation(const std::vector<SceneObject*>& changed) {
+void SceneObject::ApplyActivation(const std::vector<Ref<SceneObject>>& changed) {
     Runtime* rt = Runtime::Current();
-    std::vector<Ref<SceneObject>> objects(changed.begin(), changed.end());
     std::vector<Ref<Behaviour>> behaviours;
-    for (auto& ref : objects) {
+    for (auto& ref : changed) {
         SceneObject* obj = ref.Get();
         if (!obj) continue;
         behaviours.clear();
@@ -231,7 +230,7 @@ void SceneObject::ApplyActivation(const std::vector<SceneObject*>& changed) {
 void SceneObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
-    std::vector<SceneObject*> changed;
+    std::vector<Ref<SceneObject>> changed;
     RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, changed);
     ApplyActivation(changed);
 }

@@ -139,9 +139,10 @@ private:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
-    void RefreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& changed);
+    /// Collects handles rather than pointers: the hooks that follow may destroy any of them.
+    void RefreshActiveInHierarchy(bool parentActive, std::vector<Ref<SceneObject>>& changed);
     /// Runs Awake, OnEnable or OnDisable for objects whose active-in-hierarchy changed.
-    static void ApplyActivation(const std::vector<SceneObject*>& changed);
+    static void ApplyActivation(const std::vector<Ref<SceneObject>>& changed);
     void SetSceneRecursive(SceneData* scene);
     std::unique_ptr<SceneObject> DetachFromOwner();
 

@@ -57,7 +57,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkDirty();
 
-    std::vector<SceneObject*> changed;
+    std::vector<Ref<SceneObject>> changed;
     me.RefreshActiveInHierarchy(me.parent_ ? me.parent_->activeInHierarchy() : true, changed);
     SceneObject::ApplyActivation(changed);
 }

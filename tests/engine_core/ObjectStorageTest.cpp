@@ -19,6 +19,8 @@ namespace {
 
 class Tally : public Behaviour {
     ENGINE_TYPE(Tally)
+public:
+    int number = 0;
 };
 
 TEST(ObjectPoolTest, BlocksAreDistinctReusedByTheirSizeClassAndLargeOnesGoElsewhere) {
@@ -154,6 +156,25 @@ TEST_F(ObjectStorageTest, ChildrenAndTheCensusStayInOrderThroughRemovalsInAnyOrd
         DestroyImmediate(parent);
         EXPECT_EQ(FindObjectOfType<Tally>(), nullptr);
     }
+}
+
+TEST_F(ObjectStorageTest, AnObjectsComponentsKeepTheirOrderPastTheFewItHoldsItself) {
+    auto& o = Make("many");
+    for (int i = 0; i < 7; ++i) o.AddComponent<Tally>()->number = i;
+    auto numbers = [&] {
+        std::vector<int> out;
+        for (Tally* t : o.GetComponents<Tally>()) out.push_back(t->number);
+        return out;
+    };
+    EXPECT_EQ(numbers(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    auto all = o.GetComponents<Tally>();
+    DestroyImmediate(all[1]);
+    DestroyImmediate(all[5]);
+    EXPECT_EQ(numbers(), (std::vector<int>{0, 2, 3, 4, 6}));
+    EXPECT_EQ(o.components().front().get(), &o.transform());  // the Transform stays first
+    o.AddComponent<Tally>()->number = 7;
+    EXPECT_EQ(numbers(), (std::vector<int>{0, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(o.components().size(), 7u);
 }
 
 TEST_F(ObjectStorageTest, RootsUnloadedFirstToLastLeaveTheSceneListsWhole) {
