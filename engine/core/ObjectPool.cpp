@@ -153,7 +153,8 @@ void FreeObjectMemory(void* block, std::size_t size) noexcept {
 #if ENGINE_OBJECT_POOL
     ObjectPool::Objects().Free(block, size);
 #else
-    ::operator delete(block, size);
+    (void)size;
+    ::operator delete(block);
 #endif
 }
 

@@ -406,8 +406,11 @@ public:
         if (!root && (a.name() != b.name() || a.tag() != b.tag() || a.layer() != b.layer() ||
                       a.activeSelf() != b.activeSelf() || TransformOf(a, true) != TransformOf(b, true)))
             return false;
-        for (std::size_t i = 0; i < b.components().size(); ++i)
-            if (typeid(*a.components()[i]) != typeid(*b.components()[i])) return false;
+        for (std::size_t i = 0; i < b.components().size(); ++i) {
+            const Component& mine = *a.components()[i];
+            const Component& theirs = *b.components()[i];
+            if (typeid(mine) != typeid(theirs)) return false;
+        }
         auto ac = Children(a), bc = Children(b);
         for (std::size_t i = 0; i < ac.size(); ++i)
             if (!SameShape(*ac[i], *bc[i], false)) return false;

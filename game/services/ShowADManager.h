@@ -38,7 +38,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     /// Preparation when the component is added in the editor.
-    void Reset();
+    void Reset() override;
 
     /// Registers the loaded scenes once the active scene has changed and finished loading.
     void isNewScene();

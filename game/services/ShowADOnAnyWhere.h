@@ -13,7 +13,7 @@ class ShowADOnAnyWhere : public engine::Behaviour {
 public:
     void Start() override;
     /// Preparation: puts the object at the origin and names it "ShowADOnAnyWhere".
-    void Reset();
+    void Reset() override;
 };
 
 /// Gives every button a press listener and every toggle a value-change listener

@@ -11,7 +11,7 @@ class ShowADOnPlay : public engine::Behaviour {
 public:
     void Start() override;
     /// Preparation: puts the object at the origin and names it "ShowADOnPlay".
-    void Reset();
+    void Reset() override;
 };
 
 }  // namespace game

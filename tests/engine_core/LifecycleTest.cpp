@@ -124,7 +124,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(trace, (std::vector<std::string>{"d.Start", "d.Update", "d.LateUpdate", "d.OnDisable", "d.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_FALSE(obj);
-    EXPECT_THROW(ref->label, MissingReference);
+    EXPECT_THROW((void)ref->label, MissingReference);
 }
 
 TEST_F(LifecycleTest, DestroyImmediateRunsHooksAtOnce) {
