@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SplitBroadphase.h"
 
 namespace engine {
 
@@ -250,13 +251,14 @@ float RayExit(const btVector3& o, const btVector3& d, btVector3 mn, btVector3 mx
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SplitBroadphase broadphase;  // kinematic and static bodies never search each other
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Body>> bodies;  // in the order they entered
     std::unordered_map<std::uint64_t, Body*> byId;
     std::uint64_t syncedChanges = ~0ull;
+    bool purgeDue = false;  // a body left or its collider died since the last purge
     Vector3 gravity{0, -9.81f, 0};
 
     struct Pair {
@@ -452,7 +454,10 @@ struct PhysicsWorld::Impl {
 
     // Bodies that left (Remove leaves an empty one behind, so leaving costs the
     // same however many bodies there are) or whose collider died without leaving.
+    // Only when one is known to be there: a sync that finds none walks no list for it.
     void PurgeDead() {
+        if (!purgeDue) return;
+        purgeDue = false;
         std::erase_if(bodies, [this](std::unique_ptr<Body>& b) {
             if (b->collider && b->object) return false;
             DropObject(*b);
@@ -477,14 +482,20 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Sync(bool force) {
+    // stepFollows: a simulation step comes next, and it refreshes the broadphase box of every active body
+    // itself; a kinematic body's box (the same shape at the same pose) is then left to it rather than
+    // computed twice.
+    void Sync(bool force, bool stepFollows = false) {
         const std::uint64_t changes = Transform::changeCount();
         if (!force && changes == syncedChanges) return;
         PurgeDead();
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             Body& b = *bodies[i];
             Collider* c = b.collider.Get();
-            if (!c) continue;
+            if (!c || !b.object) {
+                purgeDue = true;  // died without leaving: goes at the next sync
+                continue;
+            }
             const Transform& t = c->transform();
             if (t.version() == b.version && c->gameObject().layer() == b.layer) continue;
             if (t.lossyScale() != b.scale || c->gameObject().layer() != b.layer) {
@@ -499,6 +510,7 @@ struct PhysicsWorld::Impl {
                 rb->setInterpolationWorldTransform(pose);
                 if (b.kind == Kind::Dynamic) rb->activate(true);
             }
+            if (stepFollows && b.kind == Kind::Kinematic && b.rigid()->isActive()) continue;  // the step does it
             world.updateSingleAabb(b.object.get());
         }
         syncedChanges = Transform::changeCount();
@@ -599,6 +611,7 @@ void PhysicsWorld::Remove(Collider& collider, bool dying) {
     impl_->byId.erase(b->id);
     b->collider.Reset();
     b->rigidbody.Reset();  // the empty body goes at the next sync
+    impl_->purgeDue = true;
     // A collider in its destructor may sit on an object that is itself being torn down.
     if (!dying) impl_->RefreshObject(collider.gameObject());
 }
@@ -625,7 +638,9 @@ void PhysicsWorld::Step(float dt) {
         w.gravity = g;
         w.world.setGravity(ToBt(g));
     }
-    w.Sync(true);
+    // Bullet takes a step shorter than its epsilon for none.
+    const bool steps = dt > 0 && !btFuzzyZero(dt);
+    w.Sync(true, steps);
     for (auto& b : w.bodies)
         if (b->kind == Kind::Dynamic && b->object) b->preVelocity = FromBt(b->rigid()->getLinearVelocity());
     if (dt > 0) w.world.stepSimulation(dt, 0);
