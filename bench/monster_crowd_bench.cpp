@@ -3,7 +3,8 @@
 // and a player walking a circle, against a raw Detour crowd of the same agents
 // on the same mesh going for the same targets. Each repetition builds the chase
 // anew, lets it get under way, then times every frame of a fixed window; the
-// counters give that window's median, 95th percentile and worst frame.
+// counters give that window's median, 95th percentile and worst frame, and the
+// game's median time per frame phase.
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -192,6 +193,7 @@ void RunChase(benchmark::State& state, float playerSpeed) {
         runtime.Tick(kDelta);
     };
     for (int i = 0; i < kWarmUp; ++i) tick();
+    runtime.profiler().Enable(true);  // one clock read per phase: where the frame's time goes
     FrameClock clock;
     for (auto _ : state) {
         clock.Begin();
@@ -199,6 +201,9 @@ void RunChase(benchmark::State& state, float playerSpeed) {
         clock.End();
     }
     clock.Report(state);
+    // Median per phase (navigation holds the crowd), so a run shows which part grows faster than the monsters.
+    for (const auto& row : runtime.profiler().PhaseRows())
+        if (row.medianMs >= 0.005) state.counters["ms_" + row.name] = row.medianMs;
     int walking = 0;
     for (auto* m : chase.monsters) walking += m->animator->GetBool("walking") ? 1 : 0;
     state.counters["walking"] = walking;
