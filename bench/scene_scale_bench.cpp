@@ -16,6 +16,12 @@ namespace {
 
 RuntimeOptions Quiet() { return bench_support::QuietOptions(); }
 
+// Each bulk operation at 10,000, 20,000 and 40,000 objects: the doublings are the figures.
+void ObjectCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+    bench_support::Quartiles(b);
+}
+
 // An object as scenes make them: a behaviour with a frame hook, so the dispatch lists are involved too.
 class Prop : public Behaviour {
     ENGINE_TYPE(Prop)
@@ -49,12 +55,7 @@ void BM_DestroyRootsInOneFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_DestroyRootsInOneFrame)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(bench_support::Quartiles);
+BENCHMARK(BM_DestroyRootsInOneFrame)->Apply(ObjectCounts);
 
 // An additive scene of n objects (a tenth of them parents of the rest) unloaded in one frame.
 void BM_UnloadScene(benchmark::State& state) {
@@ -78,12 +79,7 @@ void BM_UnloadScene(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_UnloadScene)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(bench_support::Quartiles);
+BENCHMARK(BM_UnloadScene)->Apply(ObjectCounts);
 
 // The end of a runtime holding n root objects.
 void BM_RuntimeTeardown(benchmark::State& state) {
@@ -98,12 +94,7 @@ void BM_RuntimeTeardown(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RuntimeTeardown)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(bench_support::Quartiles);
+BENCHMARK(BM_RuntimeTeardown)->Apply(ObjectCounts);
 
 // n children moved one by one from one parent to another, then the parent switched off and on.
 void BM_ReparentAndDeactivate(benchmark::State& state) {
@@ -128,11 +119,6 @@ void BM_ReparentAndDeactivate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReparentAndDeactivate)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(bench_support::Quartiles);
+BENCHMARK(BM_ReparentAndDeactivate)->Apply(ObjectCounts);
 
 }  // namespace

@@ -44,10 +44,6 @@ void SettingsStore::Awake() {
     slider->onValueChanged.Add(*this, [key](float v) { Store(key, v); });
 }
 
-}  // namespace content
-
-namespace content {
-
 ENGINE_FIELDS(SettingsStore::Entry) {
     f.Field("key", &T::key);
     f.Field("value", &T::value);

@@ -20,17 +20,12 @@ ComponentCensus::~ComponentCensus() {
 
 void ComponentCensus::Add(Component& component) {
     if (component.census_) return;
-    const std::type_info& type = typeid(component);
-    Bucket*& known = byAddress_[&type];
-    if (!known) {
-        Bucket*& slot = byType_[std::type_index(type)];
-        if (!slot) {
-            buckets_.push_back(std::make_unique<Bucket>());
-            slot = buckets_.back().get();
-        }
-        known = slot;
+    Bucket*& slot = byType_[&typeid(component)];
+    if (!slot) {
+        buckets_.push_back(std::make_unique<Bucket>());
+        slot = buckets_.back().get();
     }
-    Bucket* bucket = known;
+    Bucket* bucket = slot;
     if (bucket->live == 0) bucket->first = bucket->members.size();
     component.census_ = bucket;
     component.censusIndex_ = static_cast<std::uint32_t>(bucket->base + bucket->members.size());

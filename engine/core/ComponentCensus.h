@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -55,10 +55,11 @@ private:
     static void Squeeze(Bucket& bucket);
 
     std::vector<std::unique_ptr<Bucket>> buckets_;
-    std::unordered_map<std::type_index, Bucket*> byType_;
-    // The same, by the address of the type's info: hashing that is a pointer's
-    // worth of work, where the type index hashes and compares the type's name.
-    std::unordered_map<const std::type_info*, Bucket*> byAddress_;
+    // By the address of the type's info: hashing that is a pointer's worth of
+    // work, where a type index hashes and compares the type's name. Should one
+    // type ever have two infos (a type in two shared libraries), it gets two
+    // buckets, which CountOf adds up all the same.
+    std::unordered_map<const std::type_info*, Bucket*> byType_;
 };
 
 }  // namespace engine
